@@ -1,0 +1,14 @@
+# Warnings are errors everywhere.
+add_library(zeft_flags INTERFACE)
+target_compile_options(zeft_flags INTERFACE -Wall -Wextra -Werror)
+
+# The effect's output is checked bit for bit against a model of its
+# arithmetic: no contraction into FMA and no value-changing optimisation.
+add_library(zeft_strict_fp INTERFACE)
+target_compile_options(zeft_strict_fp INTERFACE -ffp-contract=off -fno-fast-math)
+
+if(ZEFT_SANITIZE)
+  string(REPLACE ";" "," _zeft_san "${ZEFT_SANITIZE}")
+  add_compile_options(-fsanitize=${_zeft_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${_zeft_san})
+endif()
