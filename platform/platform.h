@@ -1,0 +1,38 @@
+// What differs between Linux and Windows, behind one small interface. The
+// runtime, the bridge and the editor reach the operating system only here
+// (the editor's native window lives in platform/native_window.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace platform {
+
+// Full path of the file this code was loaded from: the plug-in library, or
+// the executable when the code is linked into one.
+std::string ModulePath();
+
+// A millisecond count that only increases.
+std::int32_t MilliClock() noexcept;
+
+// Where the diagnostic log goes: the root of the current drive on Windows,
+// of the file system elsewhere.
+const char* LogFilePath() noexcept;
+
+// Sounds a tone where the system has a beep service and returns its answer;
+// elsewhere nothing sounds and 1 is returned.
+int Beep(int hertz, int milliseconds) noexcept;
+
+// Image resource `id` built into the library, or an empty span.
+std::span<const unsigned char> ResourceData(int id) noexcept;
+
+// Calls visit with each entry name of folder, in the order the system lists
+// them; false when the folder cannot be opened.
+bool ListDirectory(const std::string& folder, const std::function<void(const char* name)>& visit);
+
+// True when path names an existing entry that is not a folder.
+bool IsRegularEntry(const std::string& path) noexcept;
+
+}  // namespace platform
