@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kRate = 44100;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Opened and resumed at 44.1 kHz, with the given sliders set first.
 ReferenceLeveler Ready(std::vector<std::pair<int, double>> sliders = {}) {
