@@ -10,6 +10,12 @@
 
 namespace platform {
 
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
 // Full path of the file this code was loaded from: the plug-in library, or
 // the executable when the code is linked into one.
 std::string ModulePath();

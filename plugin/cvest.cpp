@@ -1,0 +1,129 @@
+#include "plugin/cvest.h"
+
+#include <cstring>
+
+#include "gui/vest_editor.h"
+
+namespace {
+
+// Calls a bridge entry if the table has it; otherwise the operation gives 0.
+template <typename Entry, typename... Arguments>
+auto Call(Entry entry, CVeST* host, Arguments... arguments) {
+  using Result = decltype(entry(host, arguments...));
+  if (entry == nullptr) return Result{};
+  return entry(host, arguments...);
+}
+
+}  // namespace
+
+CVeST* CVeST::Create(TQuon* runtime, const VeSTCallbacks& callbacks,
+                     audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams) {
+  if (audioMaster == nullptr || audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
+    return nullptr;
+  }
+  return new CVeST(runtime, callbacks, audioMaster, numPrograms, numParams);
+}
+
+CVeST::CVeST(TQuon* runtime, const VeSTCallbacks& callbacks, audioMasterCallback audioMaster,
+             VstInt32 numPrograms, VstInt32 numParams)
+    : AudioEffectX(audioMaster, numPrograms, numParams), runtime(runtime), callbacks(callbacks) {
+  canProcessReplacing(true);
+  canDoubleReplacing(true);
+  Call(callbacks.OnCreate, this);
+}
+
+CVeST::~CVeST() {
+  Call(callbacks.OnDestroy, this);
+  runtime = nullptr;
+}
+
+void CVeST::open() { Call(callbacks.OnOpen, this); }
+void CVeST::close() { Call(callbacks.OnClose, this); }
+void CVeST::suspend() { Call(callbacks.OnSuspend, this); }
+
+// The base asks the host for MIDI first, since the plug-in receives it.
+void CVeST::resume() {
+  AudioEffectX::resume();
+  Call(callbacks.OnResume, this);
+}
+
+void CVeST::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
+  Call(callbacks.ProcessReplacing, this, inputs, outputs, frames);
+}
+
+void CVeST::processDoubleReplacing(double** inputs, double** outputs, VstInt32 frames) {
+  Call(callbacks.ProcessDoubleReplacing, this, inputs, outputs, frames);
+}
+
+void CVeST::setParameter(VstInt32 index, float value) {
+  Call(callbacks.SetParameter, this, index, static_cast<double>(value));
+}
+
+float CVeST::getParameter(VstInt32 index) {
+  return static_cast<float>(Call(callbacks.GetParameter, this, index));
+}
+
+void CVeST::setProgramName(char* name) { Call(callbacks.SetProgramName, this, name); }
+
+void CVeST::getProgramName(char* name) {
+  *name = 0;
+  Call(callbacks.GetProgramName, this, name);
+}
+
+void CVeST::getParameterLabel(VstInt32 index, char* label) {
+  *label = 0;
+  Call(callbacks.GetParameterLabel, this, index, label);
+}
+
+void CVeST::getParameterDisplay(VstInt32 index, char* text) {
+  *text = 0;
+  Call(callbacks.GetParameterDisplay, this, index, text);
+}
+
+void CVeST::getParameterName(VstInt32 index, char* text) {
+  *text = 0;
+  Call(callbacks.GetParameterName, this, index, text);
+}
+
+VstInt32 CVeST::getChunk(void** data, bool isPreset) {
+  return Call(callbacks.GetChunk, this, data, static_cast<std::uint8_t>(isPreset));
+}
+
+VstInt32 CVeST::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
+  return Call(callbacks.SetChunk, this, data, byteSize, static_cast<std::uint8_t>(isPreset));
+}
+
+bool CVeST::getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) {
+  return Call(callbacks.GetProgramNameIndexed, this, category, index, text);
+}
+
+bool CVeST::getEffectName(char* name) { return Call(callbacks.GetEffectName, this, name); }
+bool CVeST::getVendorString(char* text) { return Call(callbacks.GetVendorString, this, text); }
+bool CVeST::getProductString(char* text) { return Call(callbacks.GetProductString, this, text); }
+VstInt32 CVeST::getVendorVersion() { return Call(callbacks.GetVendorVersion, this); }
+
+VstInt32 CVeST::canDo(char* text) {
+  static constexpr char kReceiveMidi[] = "receiveVstMidiEvent";
+  return text != nullptr && std::strcmp(text, kReceiveMidi) == 0 ? 1 : -1;
+}
+
+// MIDI events go into a ring of 1000; events of other types are skipped.
+// The writer never waits for the reader: unread events are overwritten.
+VstInt32 CVeST::processEvents(VstEvents* events) {
+  for (VstInt32 i = 0; i < events->numEvents; ++i) {
+    const VstEvent* event = events->events[i];
+    if (event == nullptr || event->type != kVstMidiType) continue;
+    const VstInt32 slot = midiWriteIndex.load(std::memory_order_relaxed);
+    std::memcpy(&midiEvents[static_cast<std::size_t>(slot)], event, sizeof(VstMidiEvent));
+    midiWriteIndex.store(slot + 1 == kMidiRingSize ? 0 : slot + 1, std::memory_order_relaxed);
+  }
+  return 1;
+}
+
+bool CVeST::ReadMidiEvent(VstMidiEvent& event) noexcept {
+  const VstInt32 slot = midiReadIndex.load(std::memory_order_relaxed);
+  if (slot == midiWriteIndex.load(std::memory_order_relaxed)) return false;
+  event = midiEvents[static_cast<std::size_t>(slot)];
+  midiReadIndex.store(slot + 1 == kMidiRingSize ? 0 : slot + 1, std::memory_order_relaxed);
+  return true;
+}

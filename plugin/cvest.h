@@ -1,0 +1,66 @@
+// The object the host talks to. It owns none of the effect's logic: every
+// operation that concerns the effect goes through its copy of the bridge
+// table into the runtime. Besides that routing it keeps the MIDI events the
+// host sent, the fonts the drawing services made, and the draw context of a
+// draw in progress.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+#include "plugin/vest_callbacks.h"
+#include "plugin/vst/audioeffect.h"
+
+class TQuon;
+class CDrawContext;
+class CFontDesc;
+
+class CVeST : public AudioEffectX {
+ public:
+  static constexpr int kMidiRingSize = 1000;
+
+  // Null, having made nothing, when the host answers 0 to the version query.
+  static CVeST* Create(TQuon* runtime, const VeSTCallbacks& callbacks,
+                       audioMasterCallback audioMaster, VstInt32 numPrograms,
+                       VstInt32 numParams);
+  ~CVeST() override;
+
+  void open() override;
+  void close() override;
+  void suspend() override;
+  void resume() override;
+  void processReplacing(float** inputs, float** outputs, VstInt32 frames) override;
+  void processDoubleReplacing(double** inputs, double** outputs, VstInt32 frames) override;
+  void setParameter(VstInt32 index, float value) override;
+  float getParameter(VstInt32 index) override;
+  void setProgramName(char* name) override;
+  void getProgramName(char* name) override;
+  void getParameterLabel(VstInt32 index, char* label) override;
+  void getParameterDisplay(VstInt32 index, char* text) override;
+  void getParameterName(VstInt32 index, char* text) override;
+  VstInt32 getChunk(void** data, bool isPreset) override;
+  VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+  bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+  VstInt32 processEvents(VstEvents* events) override;
+  bool getEffectName(char* name) override;
+  bool getVendorString(char* text) override;
+  bool getProductString(char* text) override;
+  VstInt32 getVendorVersion() override;
+  VstInt32 canDo(char* text) override;
+
+  // Takes the oldest unread MIDI event; false when none is unread.
+  bool ReadMidiEvent(VstMidiEvent& event) noexcept;
+
+  TQuon* runtime;
+  CDrawContext* drawContext = nullptr;
+  std::atomic<VstInt32> midiWriteIndex{0};
+  std::atomic<VstInt32> midiReadIndex{0};
+  std::vector<CFontDesc*> fonts;
+  std::array<VstMidiEvent, kMidiRingSize> midiEvents{};
+  VeSTCallbacks callbacks;
+
+ private:
+  CVeST(TQuon* runtime, const VeSTCallbacks& callbacks, audioMasterCallback audioMaster,
+        VstInt32 numPrograms, VstInt32 numParams);
+};

@@ -1,0 +1,13 @@
+#include "runtime/data_files.h"
+
+#include "platform/platform.h"
+
+void ListDataFiles(const std::string& folder, std::vector<std::string>& items) {
+  const bool hasSeparator = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+  const std::string prefix = hasSeparator ? folder : folder + platform::kPathSeparator;
+  platform::ListDirectory(folder, [&](const char* name) {
+    if (name[0] == '.') return;
+    if (!platform::IsRegularEntry(prefix + name)) return;
+    items.emplace_back(name);
+  });
+}

@@ -1,0 +1,73 @@
+#include "runtime/quon.h"
+
+#include <cstring>
+
+#include "gui/vest_editor.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr float kChunkMarker = -1000.0f;
+
+}  // namespace
+
+TQuon::TQuon() : clock_(&platform::MilliClock) { ResetDynamicState(); }
+
+TQuon::~TQuon() = default;
+
+void TQuon::ResetDynamicState() noexcept {
+  ClearMemory();
+  ClearLiterals();
+  lastRedrawTime_ = 0;
+}
+
+void TQuon::DoOpen() { ResetDynamicState(); }
+
+void TQuon::DoResume() {
+  DoInit();
+  DoSlider();
+}
+
+// Only the first state restore in the object's life initialises this way.
+std::int32_t TQuon::DoInitOnce() {
+  if (initOnceCounter_ == 0) DoInit();
+  return ++initOnceCounter_;
+}
+
+void TQuon::DoIdle() {
+  const double rate = FrameRate;
+  if (!(rate > 0.0)) return;
+  const std::int32_t elapsed = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(clock_()) - static_cast<std::uint32_t>(lastRedrawTime_));
+  if (static_cast<double>(elapsed) > 1000.0 / rate) {
+    VeST_Redraw(Host());
+    lastRedrawTime_ = clock_();
+  }
+}
+
+std::int32_t TQuon::DoGetChunk(void** out, std::uint8_t) {
+  ReopenFile(0, TFileRecord::kWriting);
+  double marker = kChunkMarker;
+  FileVar(0, marker);
+  DoSerialize();
+  const std::vector<float>& data = Files[0].Data;
+  if (data.size() <= 1) return 0;
+  *out = const_cast<float*>(data.data());
+  return static_cast<std::int32_t>(data.size() * sizeof(float));
+}
+
+std::int32_t TQuon::DoSetChunk(const void* data, std::int32_t size, std::uint8_t) {
+  ReopenFile(0, TFileRecord::kReading);
+  // A negative count (2 GiB or more from the host) is an empty chunk.
+  if (size < 4 || data == nullptr) return size;
+  std::vector<float>& values = Files[0].Data;
+  values.resize(static_cast<std::size_t>(size) / sizeof(float));
+  std::memcpy(values.data(), data, values.size() * sizeof(float));
+  double marker = 0.0;
+  FileVar(0, marker);
+  if (marker != kChunkMarker) return size;
+  DoInitOnce();
+  DoSerialize();
+  DoSlider();
+  return size;
+}

@@ -1,0 +1,40 @@
+// The runtime object every effect derives from: the chain of layers, closed
+// by the hooks through which the host's lifecycle reaches the effect's
+// sections, and the idle timer that paces the editor's redraws.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/quon_mouse.h"
+
+class TQuon : public CQuonMouse {
+ public:
+  using MilliClock = std::int32_t (*)();
+
+  TQuon();
+  virtual ~TQuon();
+  TQuon(const TQuon&) = delete;
+  TQuon& operator=(const TQuon&) = delete;
+
+  virtual void DoOpen();
+  virtual void DoClose() {}
+  virtual void DoSuspend() {}
+  virtual void DoResume();
+  virtual void DoInit() {}
+  virtual std::int32_t DoInitOnce();
+  virtual void DoGfx() {}
+  virtual void DoIdle();
+  virtual void DoSerialize() {}
+  virtual std::int32_t DoSetChunk(const void* data, std::int32_t size, std::uint8_t isPreset);
+  virtual std::int32_t DoGetChunk(void** out, std::uint8_t isPreset);
+
+  // The idle timer's millisecond clock; tests replace it.
+  void SetClock(MilliClock clock) noexcept { clock_ = clock; }
+
+ private:
+  void ResetDynamicState() noexcept;
+
+  std::int32_t lastRedrawTime_ = 0;
+  std::int32_t initOnceCounter_ = 0;
+  MilliClock clock_;
+};
