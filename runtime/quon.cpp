@@ -4,6 +4,7 @@
 
 #include "gui/vest_editor.h"
 #include "platform/platform.h"
+#include "runtime/transforms.h"
 
 namespace {
 
@@ -11,7 +12,10 @@ constexpr float kChunkMarker = -1000.0f;
 
 }  // namespace
 
-TQuon::TQuon() : clock_(&platform::MilliClock) { ResetDynamicState(); }
+TQuon::TQuon() : clock_(&platform::MilliClock) {
+  InitTransformTables();
+  ResetDynamicState();
+}
 
 TQuon::~TQuon() = default;
 
