@@ -1,0 +1,13 @@
+// The options page that covers the panel while it is open, and the small
+// button that opens and closes it.
+#pragma once
+
+#include "canvas.h"
+#include "text.h"
+
+namespace art {
+
+Canvas DrawOptionsPage(const Typefaces& type);
+Canvas DrawOptionsButton();
+
+}  // namespace art

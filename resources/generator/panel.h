@@ -1,0 +1,15 @@
+// The main panel image: plate, meter, knob places, legends and the name.
+#pragma once
+
+#include "canvas.h"
+#include "text.h"
+
+namespace art {
+
+Canvas DrawPanel(const Typefaces& type);
+
+// The recess the options button sits in, with its legend; the options page
+// shows the same socket under another legend.
+void PaintButtonSocket(Canvas& canvas, const Typefaces& type, const char* legend);
+
+}  // namespace art

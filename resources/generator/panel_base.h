@@ -1,0 +1,13 @@
+// The bare front plate shared by the panel and the options page: brushed,
+// warm dark anodising between two walnut end cheeks.
+#pragma once
+
+#include "canvas.h"
+
+namespace art {
+
+inline constexpr int kCheekWidth = 9;
+
+Canvas BarePlate(int width, int height);
+
+}  // namespace art
