@@ -35,6 +35,9 @@ function(zeft_embed_blobs target prefix)
   endif()
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${prefix}_blobs.S")
   file(GENERATE OUTPUT "${out}" CONTENT "${asm}")
-  set_source_files_properties("${out}" PROPERTIES OBJECT_DEPENDS "${EMBED_FILES}")
+  # Source properties belong to a directory: set them where the target lives,
+  # so that a changed file rebuilds the object even when called from a subfolder.
+  set_source_files_properties("${out}" TARGET_DIRECTORY ${target}
+                              PROPERTIES OBJECT_DEPENDS "${EMBED_FILES}")
   target_sources(${target} PRIVATE "${out}")
 endfunction()
