@@ -6,15 +6,15 @@ namespace art {
 
 Rgba Hex(std::uint32_t rgb, float alpha) {
   return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
-          static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-          static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
+          static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+          alpha};
 }
 
 Rgba Grey(float level, float alpha) { return {level, level, level, alpha}; }
 
 Rgba Mix(Rgba from, Rgba to, float t) {
-  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-          from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+          from.a + (to.a - from.a) * t};
 }
 
 Rgba WithAlpha(Rgba colour, float alpha) {
@@ -47,8 +47,8 @@ void Canvas::Blend(int x, int y, Rgba colour, float cover) {
   const auto channel = [&](float s, float t) {
     return std::clamp((s * source + t * kept) / alpha, 0.0f, 1.0f);
   };
-  target = {channel(colour.r, target.r), channel(colour.g, target.g),
-            channel(colour.b, target.b), alpha};
+  target = {channel(colour.r, target.r), channel(colour.g, target.g), channel(colour.b, target.b),
+            alpha};
 }
 
 void Canvas::Draw(const Canvas& source, int left, int top) {

@@ -44,7 +44,8 @@ void PaintTrimSocket(Canvas& panel, const Typefaces& type, Point centre, std::st
   Recess(panel, centre, 16.5f);
   for (int value = 0; value <= 10; ++value) {
     const float radius = value == 0 || value == 10 ? 1.3f : 0.9f;
-    Fill(panel, Circle(Polar(centre, 21.5f, dial::KnobValueAngle(static_cast<float>(value))), radius),
+    Fill(panel,
+         Circle(Polar(centre, 21.5f, dial::KnobValueAngle(static_cast<float>(value))), radius),
          WithAlpha(palette::kLegend, 0.9f));
   }
   PrintRaised(panel, type.bold, name, {8, 1.3f}, {centre.x, centre.y + 27}, palette::kLegend);

@@ -80,7 +80,8 @@ Canvas TrimKnobFrame(float degrees) {
   const Point centre{size / 2.0f, size / 2.0f};
   Canvas knob(size, size);
   DropShadow(knob, Circle(centre, 13.5f), 1, 2, 4, Grey(0, 0.8f));
-  Fill(knob, Circle(centre, 13.5f), Radial({centre.x - 4, centre.y - 5}, 17, Grey(0.95f), Grey(0.36f)));
+  Fill(knob, Circle(centre, 13.5f),
+       Radial({centre.x - 4, centre.y - 5}, 17, Grey(0.95f), Grey(0.36f)));
   Fill(knob, Ring(centre, 12.6f, 13.6f), Grey(0.15f, 0.5f));
   Groove(knob, Polar(centre, 8.5f, degrees + 180), Polar(centre, 8.5f, degrees), 2.6f);
   Fill(knob, Stroke(Polar(centre, 10.6f, degrees), Polar(centre, 12.4f, degrees), 2.2f), Grey(1));
@@ -89,8 +90,7 @@ Canvas TrimKnobFrame(float degrees) {
 
 Canvas BigKnobStrip() {
   const int size = layout::kBigKnobSize, frames = layout::kBigKnobFrames;
-  return Strip(size, size, frames,
-               [&](int k) { return BigKnobFrame(dial::KnobAngle(k, frames)); });
+  return Strip(size, size, frames, [&](int k) { return BigKnobFrame(dial::KnobAngle(k, frames)); });
 }
 
 Canvas TrimKnobStrip() {

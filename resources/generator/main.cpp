@@ -3,6 +3,7 @@
 // The output depends on nothing else, so the committed images can be
 // checked against a fresh run byte for byte.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "canvas.h"
@@ -20,22 +21,23 @@ int main(int argc, char** argv) {
   }
   const std::string out = argv[1];
   const art::Typefaces type(argv[2]);
+  // Drawn and written one at a time: the float canvases of the strips are large.
   struct Image {
     const char* name;
-    art::Canvas canvas;
     art::Channels channels;
+    std::function<art::Canvas()> draw;
   };
   const Image images[] = {
-      {"bg.png", art::DrawPanel(type), art::Channels::kRgb},
-      {"bigpot.png", art::BigKnobStrip(), art::Channels::kGreyAlpha},
-      {"prepot.png", art::TrimKnobStrip(), art::Channels::kGreyAlpha},
-      {"needles.png", art::NeedleStrip(), art::Channels::kRgba},
-      {"opt.png", art::DrawOptionsPage(type), art::Channels::kRgba},
-      {"optbut.png", art::DrawOptionsButton(), art::Channels::kRgba},
+      {"bg.png", art::Channels::kRgb, [&] { return art::DrawPanel(type); }},
+      {"bigpot.png", art::Channels::kGreyAlpha, art::BigKnobStrip},
+      {"prepot.png", art::Channels::kGreyAlpha, art::TrimKnobStrip},
+      {"needles.png", art::Channels::kRgba, art::NeedleStrip},
+      {"opt.png", art::Channels::kRgba, [&] { return art::DrawOptionsPage(type); }},
+      {"optbut.png", art::Channels::kRgba, art::DrawOptionsButton},
   };
   for (const Image& image : images) {
     const std::string path = out + "/" + image.name;
-    if (!art::WritePng(path, image.canvas, image.channels)) {
+    if (!art::WritePng(path, image.draw(), image.channels)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;
     }

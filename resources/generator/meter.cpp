@@ -24,25 +24,28 @@ constexpr float kBaseRadius = 104;
 constexpr float kMajorLength = 10;
 constexpr float kMinorLength = 5.5f;
 constexpr float kNumberRadius = 123;
-constexpr float kRedFrom = 10;
-constexpr float kCoverRadius = 14;  // the needle starts just outside it  // dB of gain reduction where the red band starts
+constexpr float kRedFrom = 10;      // dB of gain reduction where the red band starts
+constexpr float kCoverRadius = 14;  // the needle starts just outside it
 
 struct Mark {
   float decibels;
   bool numbered;
 };
 
-constexpr Mark kMarks[] = {{0, true},  {0.5f, false}, {1, true},  {1.5f, false}, {2, true},
-                           {2.5f, false}, {3, true},  {3.5f, false}, {4, true},  {5, false},
-                           {6, true},  {7, false},    {8, true},  {9, false},    {10, true},
-                           {12, false}, {15, true},   {20, true}, {25, false},   {30, true}};
+constexpr Mark kMarks[] = {{0, true},     {0.5f, false}, {1, true},     {1.5f, false}, {2, true},
+                           {2.5f, false}, {3, true},     {3.5f, false}, {4, true},     {5, false},
+                           {6, true},     {7, false},    {8, true},     {9, false},    {10, true},
+                           {12, false},   {15, true},    {20, true},    {25, false},   {30, true}};
 
-float MarkAngle(float decibels) { return dial::NeedleAngle(dial::NeedleFrameForReduction(decibels)); }
+float MarkAngle(float decibels) {
+  return dial::NeedleAngle(dial::NeedleFrameForReduction(decibels));
+}
 
 void Housing(Canvas& panel) {
   DropShadow(panel, kHousing, 0, 4, 8, WithAlpha(palette::kShadow, 0.7f));
-  Fill(panel, kHousing, Linear({0, 6}, Hex(0x2e2723), {0, 178}, Hex(0x120f0d)));
-  Fill(panel, Difference(kHousing, Moved(kHousing, 0, 1.2f)), WithAlpha(palette::kHighlight, 0.18f));
+  Fill(panel, kHousing, Linear({0, 6}, palette::kHousingTop, {0, 178}, palette::kHousingBottom));
+  Fill(panel, Difference(kHousing, Moved(kHousing, 0, 1.2f)),
+       WithAlpha(palette::kHighlight, 0.18f));
   Fill(panel, Difference(kTrim, kWindow),
        Linear({0, 14}, palette::kBrassLight, {0, 158}, palette::kBrassDark));
 }
@@ -65,8 +68,8 @@ void ScaleMarks(Canvas& panel, const Typefaces& type) {
     const float length = mark.numbered ? kMajorLength : kMinorLength;
     const float width = mark.numbered ? 1.5f : 1.0f;
     Fill(panel,
-         Stroke(Polar(kPivot, kBaseRadius - 0.5f, angle), Polar(kPivot, kBaseRadius + length, angle),
-                width),
+         Stroke(Polar(kPivot, kBaseRadius - 0.5f, angle),
+                Polar(kPivot, kBaseRadius + length, angle), width),
          colour);
     if (!mark.numbered) continue;
     const std::string number = std::to_string(static_cast<int>(mark.decibels));
@@ -75,6 +78,7 @@ void ScaleMarks(Canvas& panel, const Typefaces& type) {
 }
 
 void Legends(Canvas& panel, const Typefaces& type) {
+  Print(panel, type.bold, "ZEFT", {8, 2.5f}, {292, 145}, WithAlpha(palette::kInk, 0.55f));
   Print(panel, type.bold, "GAIN REDUCTION", {7.5f, 1.2f}, {kPivot.x, 82}, palette::kInk);
   Print(panel, type.regular, "dB", {9, 0.5f}, {kPivot.x, 94}, WithAlpha(palette::kInk, 0.85f));
 }
@@ -101,7 +105,8 @@ void LimiterLamp(Canvas& panel, const Typefaces& type) {
   Fill(panel, Ring(lamp, 5.3f, 7.4f),
        Linear({lamp.x - 6, lamp.y - 6}, palette::kBrassLight, {lamp.x + 6, lamp.y + 6},
               palette::kBrassDark));
-  Fill(panel, Circle(lamp, 5.5f), Radial({lamp.x - 1, lamp.y - 1}, 6, Hex(0x5c3b12), Hex(0x1e1308)));
+  Fill(panel, Circle(lamp, 5.5f),
+       Radial({lamp.x - 1, lamp.y - 1}, 6, Hex(0x5c3b12), Hex(0x1e1308)));
   Fill(panel, Circle({lamp.x - 1.8f, lamp.y - 1.8f}, 1.3f), Grey(1, 0.45f));
   const TextStyle style{7, 1};
   const InkBox ink = type.bold.Ink("LIMIT", style);

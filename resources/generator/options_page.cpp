@@ -21,7 +21,7 @@ void Card(Canvas& page) {
   const Shape inner = RoundRect(96, kTop + 4, 304, kBottom - 4, 8);
   DropShadow(page, outer, 0, 4, 8, WithAlpha(palette::kShadow, 0.7f));
   Fill(page, outer, Linear({0, kTop}, palette::kBrassLight, {0, kBottom}, palette::kBrassDark));
-  Fill(page, inner, Linear({0, kTop}, Hex(0x2a2320), {0, kBottom}, Hex(0x15110f)));
+  Fill(page, inner, Linear({0, kTop}, palette::kHousingTop, {0, kBottom}, palette::kHousingBottom));
   InnerShadow(page, inner, 0, 3, 6, WithAlpha(palette::kShadow, 0.8f));
 }
 
@@ -43,8 +43,9 @@ void CheckBox(Canvas& page, const Typefaces& type, float top, std::string_view l
   const InkBox word = type.regular.Ink(label, style);
   const float middle = top + size / 2;
   // Baseline so that capitals sit centred on the box.
-  Paint(page, type.regular.Render(page.Width(), page.Height(), label, style,
-                                  {kLabelLeft - word.left, middle - (ink.top + ink.bottom) / 2}),
+  Paint(page,
+        type.regular.Render(page.Width(), page.Height(), label, style,
+                            {kLabelLeft - word.left, middle - (ink.top + ink.bottom) / 2}),
         Solid(palette::kLegend));
 }
 
@@ -76,9 +77,7 @@ Canvas DrawOptionsButton() {
   Fill(button, Circle(centre, 5.7f),
        Radial({centre.x - 1.6f, centre.y - 1.8f}, 7, palette::kBrassLight, palette::kBrassDark));
   Fill(button, Ring(centre, 5.0f, 5.9f), Grey(0, 0.45f));
-  for (const float dx : {-2.3f, 0.0f, 2.3f}) {
-    Fill(button, Circle({centre.x + dx, centre.y}, 0.8f), Hex(0x2a1d0e));
-  }
+  Fill(button, Polygon({{3.3f, 4.5f}, {8.7f, 4.5f}, {6, 8.1f}}), Hex(0x2a1d0e));
   return button;
 }
 

@@ -99,14 +99,6 @@ Mask Multiplied(const Mask& a, const Mask& b) {
   return out;
 }
 
-Mask Scaled(const Mask& mask, float gain) {
-  Mask out(mask.Width(), mask.Height());
-  for (int y = 0; y < mask.Height(); ++y) {
-    for (int x = 0; x < mask.Width(); ++x) out.At(x, y) = mask.At(x, y) * gain;
-  }
-  return out;
-}
-
 void DropShadow(Canvas& canvas, const Shape& shape, int dx, int dy, int blur, Rgba colour) {
   const Mask shadow = Blur(Rasterise(canvas.Width(), canvas.Height(), shape), blur);
   Paint(canvas, shadow, Solid(colour), dx, dy);

@@ -28,7 +28,6 @@ Mask Blur(const Mask& mask, int radius);
 Mask Shifted(const Mask& mask, int dx, int dy);
 Mask Inverted(const Mask& mask);
 Mask Multiplied(const Mask& a, const Mask& b);
-Mask Scaled(const Mask& mask, float gain);
 
 // A soft shadow of shape, cast by a light from above-left.
 void DropShadow(Canvas& canvas, const Shape& shape, int dx, int dy, int blur, Rgba colour);

@@ -9,7 +9,8 @@ namespace art::palette {
 inline const Rgba kPanelTop = Hex(0x4a3e35);
 inline const Rgba kPanelBottom = Hex(0x2c241f);
 inline const Rgba kRecess = Hex(0x1b1613);
-inline const Rgba kHousing = Hex(0x1a1512);
+inline const Rgba kHousingTop = Hex(0x2e2723);
+inline const Rgba kHousingBottom = Hex(0x120f0d);
 inline const Rgba kLegend = Hex(0xecdfc4);
 inline const Rgba kAmber = Hex(0xe3a452);
 inline const Rgba kBrassLight = Hex(0xf0d08c);

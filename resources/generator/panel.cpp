@@ -28,7 +28,8 @@ void PaintButtonSocket(Canvas& canvas, const Typefaces& type, const char* legend
   InnerShadow(canvas, hole, 0, 2, 3, WithAlpha(palette::kShadow, 0.8f));
   const TextStyle style{7, 1};
   const InkBox ink = type.bold.Ink(legend, style);
-  PrintRaised(canvas, type.bold, legend, style, {centre.x - 13 - (ink.right - ink.left) / 2, centre.y},
+  PrintRaised(canvas, type.bold, legend, style,
+              {centre.x - 13 - (ink.right - ink.left) / 2, centre.y},
               WithAlpha(palette::kLegend, 0.85f));
 }
 

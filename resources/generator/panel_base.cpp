@@ -55,6 +55,18 @@ void Seams(Canvas& plate) {
   }
 }
 
+// A countersunk cross-head screw holding the plate.
+void Screw(Canvas& panel, Point centre) {
+  DropShadow(panel, Circle(centre, 5), 0, 1, 2, WithAlpha(palette::kShadow, 0.7f));
+  Fill(panel, Circle(centre, 5),
+       Radial({centre.x - 1.5f, centre.y - 2}, 7, Grey(0.78f), Grey(0.3f)));
+  for (const float degrees : {35.0f, 125.0f}) {
+    const Point a = Polar(centre, 3.2f, degrees), b = Polar(centre, 3.2f, degrees + 180);
+    Fill(panel, Moved(Stroke(a, b, 1.3f), 0.5f, 0.6f), Grey(1, 0.35f));
+    Fill(panel, Stroke(a, b, 1.3f), Grey(0.12f));
+  }
+}
+
 }  // namespace
 
 Canvas BarePlate(int width, int height) {
@@ -65,6 +77,10 @@ Canvas BarePlate(int width, int height) {
   Cheek(plate, 0);
   Cheek(plate, width - kCheekWidth);
   Seams(plate);
+  // Top left and bottom right: the other corners hold the options button
+  // and the build label.
+  Screw(plate, {28, 20});
+  Screw(plate, {static_cast<float>(width) - 28, static_cast<float>(height) - 20});
   return plate;
 }
 

@@ -1,5 +1,5 @@
 // The bare front plate shared by the panel and the options page: brushed,
-// warm dark anodising between two walnut end cheeks.
+// warm dark anodising between two walnut end cheeks, screwed down.
 #pragma once
 
 #include "canvas.h"

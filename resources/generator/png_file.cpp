@@ -1,10 +1,10 @@
 #include "png_file.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include <stb_image_write.h>
 
 namespace art {
 

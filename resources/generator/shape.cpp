@@ -68,10 +68,6 @@ Shape Moved(Shape shape, float dx, float dy) {
   return [=](float x, float y) { return shape(x - dx, y - dy); };
 }
 
-Shape Union(Shape a, Shape b) {
-  return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
-}
-
 Shape Intersection(Shape a, Shape b) {
   return [=](float x, float y) { return std::max(a(x, y), b(x, y)); };
 }

@@ -28,7 +28,6 @@ Shape Arc(Point centre, float radius, float width, float from, float to);
 Shape Polygon(std::vector<Point> corners);
 
 Shape Moved(Shape shape, float dx, float dy);
-Shape Union(Shape a, Shape b);
 Shape Intersection(Shape a, Shape b);
 Shape Difference(Shape a, Shape b);
 

@@ -55,8 +55,8 @@ Mask Font::Render(int width, int height, std::string_view text, TextStyle style,
     const float left = std::floor(pen), top = std::floor(baseline);
     const float shiftX = pen - left, shiftY = baseline - top;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetCodepointBitmapBoxSubpixel(&info_, letter, scale, scale, shiftX, shiftY, &x0, &y0,
-                                        &x1, &y1);
+    stbtt_GetCodepointBitmapBoxSubpixel(&info_, letter, scale, scale, shiftX, shiftY, &x0, &y0, &x1,
+                                        &y1);
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return;
     glyph.assign(static_cast<std::size_t>(w) * h, 0);

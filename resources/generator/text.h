@@ -2,11 +2,11 @@
 // masks, laid out on one line with optional letter spacing.
 #pragma once
 
+#include <stb_truetype.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <stb_truetype.h>
 
 #include "canvas.h"
 #include "shape.h"
@@ -14,8 +14,8 @@
 namespace art {
 
 struct TextStyle {
-  float size = 10;      // em size in pixels
-  float tracking = 0;   // extra space after each letter, in pixels
+  float size = 10;     // em size in pixels
+  float tracking = 0;  // extra space after each letter, in pixels
 };
 
 // Where the ink of a line falls, relative to its baseline origin.

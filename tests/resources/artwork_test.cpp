@@ -1,14 +1,14 @@
 // Properties of the committed images that the editor's drawing code relies
 // on: strips that change frame by frame and turn the right way, a needle
 // that points at the printed scale, and quiet places for the editor's texts.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <stb_image.h>
 
 namespace {
 
@@ -34,7 +34,8 @@ Pixels Load(const std::string& name) {
     ADD_FAILURE() << "cannot read " << path;
     return image;
   }
-  image.bytes.assign(data, data + static_cast<std::size_t>(image.width) * image.height * image.channels);
+  image.bytes.assign(data,
+                     data + static_cast<std::size_t>(image.width) * image.height * image.channels);
   stbi_image_free(data);
   return image;
 }
@@ -45,8 +46,8 @@ struct Strip {
   int frames;
 };
 
-constexpr Strip kStrips[] = {{"bigpot.png", 115, 100}, {"prepot.png", 35, 50},
-                             {"needles.png", 148, 90}};
+constexpr Strip kStrips[] = {
+    {"bigpot.png", 115, 100}, {"prepot.png", 35, 50}, {"needles.png", 148, 90}};
 
 bool FramesDiffer(const Pixels& image, int frameHeight, int a, int b) {
   const std::size_t size = static_cast<std::size_t>(image.width) * frameHeight * image.channels;
@@ -65,7 +66,8 @@ TEST(Artwork, EveryStripFrameDiffersFromTheNext) {
 }
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kPivotX = 116.5, kPivotY = 130.5;  // in a needle frame; (200.5, 150.5) on the panel
+constexpr double kPivotX = 116.5,
+                 kPivotY = 130.5;  // in a needle frame; (200.5, 150.5) on the panel
 
 // Degrees clockwise from straight up of the needle's solid pixels about the pivot.
 double NeedleBearing(const Pixels& needles, int frame) {
@@ -150,7 +152,8 @@ double Extreme(const Pixels& image, int left, int top, int right, int bottom, bo
   double extreme = brightest ? 0 : 255;
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x < right; ++x) {
-      extreme = brightest ? std::max(extreme, image.Level(x, y)) : std::min(extreme, image.Level(x, y));
+      extreme =
+          brightest ? std::max(extreme, image.Level(x, y)) : std::min(extreme, image.Level(x, y));
     }
   }
   return extreme;

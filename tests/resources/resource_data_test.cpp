@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
 #include <climits>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "platform/platform.h"
 
@@ -18,9 +18,9 @@ struct Image {
 };
 
 constexpr Image kImages[] = {
-    {0, "bg.png", 400, 360, 3},        {1, "bigpot.png", 115, 11500, 2},
-    {2, "prepot.png", 35, 1750, 2},    {3, "needles.png", 232, 13320, 4},
-    {4, "opt.png", 400, 360, 4},       {5, "optbut.png", 12, 12, 4},
+    {0, "bg.png", 400, 360, 3},     {1, "bigpot.png", 115, 11500, 2},
+    {2, "prepot.png", 35, 1750, 2}, {3, "needles.png", 232, 13320, 4},
+    {4, "opt.png", 400, 360, 4},    {5, "optbut.png", 12, 12, 4},
 };
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
@@ -37,9 +37,9 @@ TEST_P(ResourceDataTest, HoldsTheCommittedImage) {
   EXPECT_EQ(bytes, ReadFile(std::string(ZEFT_GFX_SOURCE) + "/" + image.name));
 
   int width = 0, height = 0, channels = 0;
-  ASSERT_EQ(stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &width, &height,
-                                  &channels),
-            1);
+  ASSERT_EQ(
+      stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels),
+      1);
   EXPECT_EQ(width, image.width);
   EXPECT_EQ(height, image.height);
   EXPECT_EQ(channels, image.channels);
