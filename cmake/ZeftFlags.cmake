@@ -12,3 +12,8 @@ if(ZEFT_SANITIZE)
   add_compile_options(-fsanitize=${_zeft_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${_zeft_san})
 endif()
+
+if(ZEFT_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,6 +1,7 @@
 #include "plugin/cvest.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "gui/vest_editor.h"
 
@@ -10,8 +11,11 @@ namespace {
 template <typename Entry, typename... Arguments>
 auto Call(Entry entry, CVeST* host, Arguments... arguments) {
   using Result = decltype(entry(host, arguments...));
-  if (entry == nullptr) return Result{};
-  return entry(host, arguments...);
+  if constexpr (std::is_void_v<Result>) {
+    if (entry != nullptr) entry(host, arguments...);
+  } else {
+    return entry == nullptr ? Result{} : entry(host, arguments...);
+  }
 }
 
 }  // namespace

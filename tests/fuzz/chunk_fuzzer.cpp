@@ -1,0 +1,28 @@
+// Arbitrary bytes as a state chunk from the host, then processing and saving.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "fuzz/fuzz_plugin.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzPlugin plugin;
+  std::vector<std::uint8_t> chunk(data, data + size);
+  const auto byteSize = static_cast<VstIntPtr>(size);
+  if (plugin.Dispatch(effSetChunk, static_cast<VstInt32>(size & 1), byteSize, chunk.data(), 0.0f) !=
+      byteSize) {
+    std::abort();
+  }
+  plugin.CheckParametersFinite();
+  plugin.ProcessNoise();
+  void* saved = nullptr;
+  const VstIntPtr savedSize = plugin.Dispatch(effGetChunk, 0, 0, &saved, 0.0f);
+  std::vector<float> values(static_cast<std::size_t>(savedSize) / sizeof(float));
+  std::memcpy(values.data(), saved, values.size() * sizeof(float));
+  for (float value : values) {
+    if (!std::isfinite(value)) std::abort();
+  }
+  return 0;
+}
