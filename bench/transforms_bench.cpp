@@ -71,8 +71,9 @@ BENCHMARK_CAPTURE(BM_Fftw, forward, false)->RangeMultiplier(2)->Range(1 << kMinL
 BENCHMARK_CAPTURE(BM_ZeftFft, inverse, true)->RangeMultiplier(2)->Range(1 << kMinLog2, 1 << kMaxLog2);
 BENCHMARK_CAPTURE(BM_Fftw, inverse, true)->RangeMultiplier(2)->Range(1 << kMinLog2, 1 << kMaxLog2);
 
-// Lists the runs as usual and keeps each one's time per iteration, keyed by
-// direction and size, for each library.
+// Lists the runs as usual and keeps each one's CPU time per iteration, keyed
+// by direction and size, for each library. With --benchmark_repetitions the
+// fastest repetition counts, as the machine may be shared.
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -84,7 +85,9 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       const std::size_t second = name.find('/', first + 1);
       const bool ours = name.compare(0, first, "BM_ZeftFft") == 0;
       const TKey key{name.substr(first + 1, second - first - 1), std::stoi(name.substr(second + 1))};
-      times_[key][ours ? 0 : 1] = run.GetAdjustedCPUTime();
+      double& time = times_[key][ours ? 0 : 1];
+      const double measured = run.GetAdjustedCPUTime();
+      if (time == 0.0 || measured < time) time = measured;
     }
   }
 

@@ -51,10 +51,32 @@ inline void InverseButterfly(Complex& a, Complex& b, Complex& c, Complex& d, con
   b = b - turned;
 }
 
-// ---- Fixed kernels on values held in registers ----------------------------
+// The butterfly at k of a block of 4·quarter values in memory.
+template <bool kInverse, typename Twiddle>
+inline void ButterflyAt(double* x, int quarter, int k, const Twiddle& w) noexcept {
+  double* const pa = x + 2 * k;
+  double* const pb = pa + 2 * quarter;
+  double* const pc = pb + 2 * quarter;
+  double* const pd = pc + 2 * quarter;
+  Complex a = LoadComplex(pa);
+  Complex b = LoadComplex(pb);
+  Complex c = LoadComplex(pc);
+  Complex d = LoadComplex(pd);
+  if constexpr (kInverse) {
+    InverseButterfly(a, b, c, d, w);
+  } else {
+    ForwardButterfly(a, b, c, d, w);
+  }
+  StoreComplex(pa, a);
+  StoreComplex(pb, b);
+  StoreComplex(pc, c);
+  StoreComplex(pd, d);
+}
 
-const TRotation kRotation16 = MakeRotation(kCosPi8, kSinPi8);
-const TRotation kRotation16Mirror = MakeRotation(kSinPi8, kCosPi8);
+// ---- Fixed kernels -------------------------------------------------------
+//
+// Up to 8 points the values stay in registers; 16 points would not fit, so
+// its split pass goes through memory.
 
 inline void Forward2(Complex* r) noexcept {
   const Complex a = r[0];
@@ -75,16 +97,6 @@ inline void Forward8(Complex* r) noexcept {
   Forward2(r + 6);
 }
 
-inline void Forward16(Complex* r) noexcept {
-  ForwardButterfly(r[0], r[4], r[8], r[12], TUnit{});
-  ForwardButterfly(r[1], r[5], r[9], r[13], kRotation16);
-  ForwardButterfly(r[2], r[6], r[10], r[14], TEighth{});
-  ForwardButterfly(r[3], r[7], r[11], r[15], kRotation16Mirror);
-  Forward8(r);
-  Forward4(r + 8);
-  Forward4(r + 12);
-}
-
 inline void Inverse4(Complex* r) noexcept {
   Forward2(r);
   InverseButterfly(r[0], r[1], r[2], r[3], TUnit{});
@@ -98,22 +110,37 @@ inline void Inverse8(Complex* r) noexcept {
   InverseButterfly(r[1], r[3], r[5], r[7], TEighth{});
 }
 
-inline void Inverse16(Complex* r) noexcept {
-  Inverse8(r);
-  Inverse4(r + 8);
-  Inverse4(r + 12);
-  InverseButterfly(r[0], r[4], r[8], r[12], TUnit{});
-  InverseButterfly(r[1], r[5], r[9], r[13], kRotation16);
-  InverseButterfly(r[2], r[6], r[10], r[14], TEighth{});
-  InverseButterfly(r[3], r[7], r[11], r[15], kRotation16Mirror);
-}
-
 template <int kPoints, void (*Kernel)(Complex*) noexcept>
 inline void RunKernel(double* data) noexcept {
   Complex r[kPoints];
   for (int i = 0; i < kPoints; ++i) r[i] = LoadComplex(data + 2 * i);
   Kernel(r);
   for (int i = 0; i < kPoints; ++i) StoreComplex(data + 2 * i, r[i]);
+}
+
+const TRotation kRotation16 = MakeRotation(kCosPi8, kSinPi8);
+const TRotation kRotation16Mirror = MakeRotation(kSinPi8, kCosPi8);
+
+template <bool kInverse>
+inline void SplitPass16(double* x) noexcept {
+  ButterflyAt<kInverse>(x, 4, 0, TUnit{});
+  ButterflyAt<kInverse>(x, 4, 1, kRotation16);
+  ButterflyAt<kInverse>(x, 4, 2, TEighth{});
+  ButterflyAt<kInverse>(x, 4, 3, kRotation16Mirror);
+}
+
+inline void Forward16(double* x) noexcept {
+  SplitPass16<false>(x);
+  RunKernel<8, Forward8>(x);
+  RunKernel<4, Forward4>(x + 16);
+  RunKernel<4, Forward4>(x + 24);
+}
+
+inline void Inverse16(double* x) noexcept {
+  RunKernel<8, Inverse8>(x);
+  RunKernel<4, Inverse4>(x + 16);
+  RunKernel<4, Inverse4>(x + 24);
+  SplitPass16<true>(x);
 }
 
 // ---- Passes of 32 points and more ------------------------------------------
@@ -135,28 +162,11 @@ inline void ForEachTwiddle(int quarter, const double* twiddles, Step step) noexc
 template <bool kInverse>
 void Pass(double* x, int points, const double* twiddles) noexcept {
   const int quarter = points / 4;
-  double* const b = x + 2 * quarter;
-  double* const c = b + 2 * quarter;
-  double* const d = c + 2 * quarter;
-  ForEachTwiddle(quarter, twiddles, [&](int k, const auto& w) {
-    Complex va = LoadComplex(x + 2 * k);
-    Complex vb = LoadComplex(b + 2 * k);
-    Complex vc = LoadComplex(c + 2 * k);
-    Complex vd = LoadComplex(d + 2 * k);
-    if constexpr (kInverse) {
-      InverseButterfly(va, vb, vc, vd, w);
-    } else {
-      ForwardButterfly(va, vb, vc, vd, w);
-    }
-    StoreComplex(x + 2 * k, va);
-    StoreComplex(b + 2 * k, vb);
-    StoreComplex(c + 2 * k, vc);
-    StoreComplex(d + 2 * k, vd);
-  });
+  ForEachTwiddle(quarter, twiddles, [&](int k, const auto& w) { ButterflyAt<kInverse>(x, quarter, k, w); });
 }
 
 void ForwardSplit(double* x, int log2, const TTransformTables& tables) noexcept {
-  if (log2 == 4) return RunKernel<16, Forward16>(x);
+  if (log2 == 4) return Forward16(x);
   if (log2 == 3) return RunKernel<8, Forward8>(x);
   const int points = 1 << log2;
   Pass<false>(x, points, tables.twiddles[log2].data());
@@ -166,7 +176,7 @@ void ForwardSplit(double* x, int log2, const TTransformTables& tables) noexcept 
 }
 
 void InverseSplit(double* x, int log2, const TTransformTables& tables) noexcept {
-  if (log2 == 4) return RunKernel<16, Inverse16>(x);
+  if (log2 == 4) return Inverse16(x);
   if (log2 == 3) return RunKernel<8, Inverse8>(x);
   const int points = 1 << log2;
   InverseSplit(x, log2 - 1, tables);

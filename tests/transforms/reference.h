@@ -22,24 +22,31 @@ inline int OutputFrequency(int points, int p) {
   return (4 * OutputFrequency(points / 4, p - 3 * points / 4) - 1 + points) % points;
 }
 
-// Σ_n x_n e^{sign·2πi nk/N} by recursive halving, each factor taken from
-// cosl/sinl of its own angle.
+// Σ_n x_n e^{sign·2πi nk/N}: radix 2 over bit-reversed input, every factor
+// taken from cosl/sinl of its own angle.
 inline std::vector<LongComplex> Dft(const std::vector<LongComplex>& x, int sign) {
   const std::size_t n = x.size();
-  if (n == 1) return x;
-  std::vector<LongComplex> even(n / 2), odd(n / 2);
-  for (std::size_t i = 0; i < n / 2; ++i) {
-    even[i] = x[2 * i];
-    odd[i] = x[2 * i + 1];
-  }
-  const std::vector<LongComplex> e = Dft(even, sign);
-  const std::vector<LongComplex> o = Dft(odd, sign);
   std::vector<LongComplex> out(n);
+  for (std::size_t i = 0, reversed = 0; i < n; ++i) {
+    out[reversed] = x[i];
+    std::size_t bit = n >> 1;
+    for (; bit != 0 && (reversed & bit) != 0; bit >>= 1) reversed ^= bit;
+    reversed |= bit;
+  }
+  std::vector<LongComplex> factors(n / 2);
   for (std::size_t k = 0; k < n / 2; ++k) {
     const long double angle = sign * 2 * kPi * k / n;
-    const LongComplex t = LongComplex(cosl(angle), sinl(angle)) * o[k];
-    out[k] = e[k] + t;
-    out[k + n / 2] = e[k] - t;
+    factors[k] = LongComplex(cosl(angle), sinl(angle));
+  }
+  for (std::size_t span = 1; span < n; span *= 2) {
+    const std::size_t stride = n / (2 * span);
+    for (std::size_t start = 0; start < n; start += 2 * span) {
+      for (std::size_t j = 0; j < span; ++j) {
+        const LongComplex t = factors[j * stride] * out[start + span + j];
+        out[start + span + j] = out[start + j] - t;
+        out[start + j] += t;
+      }
+    }
   }
   return out;
 }
