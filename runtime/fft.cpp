@@ -18,7 +18,7 @@ constexpr double kSinPi8 = 0.38268343236508977173;
 using ::Rotate;
 using ::RotateBack;
 
-// Twiddles that need no general product.
+// Twiddles cheaper than a general product.
 struct TUnit {};
 struct TEighth {};  // e^{iπ/4}
 
@@ -39,6 +39,8 @@ inline void ForwardButterfly(Complex& a, Complex& b, Complex& c, Complex& d, con
   d = RotateBack(difference - turned, w);
 }
 
+// Its mirror image: joins the half-size result in a, b and the quarter-size
+// results in c, d.
 template <typename Twiddle>
 inline void InverseButterfly(Complex& a, Complex& b, Complex& c, Complex& d, const Twiddle& w) noexcept {
   const Complex p = RotateBack(c, w);
@@ -118,8 +120,8 @@ inline void RunKernel(double* data) noexcept {
   for (int i = 0; i < kPoints; ++i) StoreComplex(data + 2 * i, r[i]);
 }
 
-const TRotation kRotation16 = MakeRotation(kCosPi8, kSinPi8);
-const TRotation kRotation16Mirror = MakeRotation(kSinPi8, kCosPi8);
+constexpr TRotation kRotation16 = MakeRotation(kCosPi8, kSinPi8);
+constexpr TRotation kRotation16Mirror = MakeRotation(kSinPi8, kCosPi8);
 
 template <bool kInverse>
 inline void SplitPass16(double* x) noexcept {
@@ -145,7 +147,7 @@ inline void Inverse16(double* x) noexcept {
 
 // ---- Passes of 32 points and more ------------------------------------------
 
-// Runs Butterfly at every k of the quarter: k = 0 and k = N/8 need no table,
+// Calls step at every k of the quarter: k = 0 and k = N/8 need no table,
 // and k and N/4 - k share one table entry (e^{2πi(N/4 - k)/N} = s + ic).
 template <typename Step>
 inline void ForEachTwiddle(int quarter, const double* twiddles, Step step) noexcept {

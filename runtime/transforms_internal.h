@@ -29,7 +29,7 @@ struct TRotation {
   Complex sines;
 };
 
-inline TRotation MakeRotation(double c, double s) noexcept { return {Complex{c, c}, Complex{-s, s}}; }
+constexpr TRotation MakeRotation(double c, double s) noexcept { return {Complex{c, c}, Complex{-s, s}}; }
 
 inline TRotation MakeRotation(Complex w) noexcept {
   return {__builtin_shufflevector(w, w, 0, 0), __builtin_shufflevector(-w, w, 1, 3)};
