@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::int32_t kBlock = CQuonMemory::kBlockCells;
 
-class MemoryFftTest : public testing::Test {
+class MemoryTransformsTest : public testing::Test {
  protected:
   void Write(std::int32_t index, const std::vector<double>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) memory.MemoryAt(index + static_cast<std::int32_t>(i)) = values[i];
@@ -30,7 +30,7 @@ class MemoryFftTest : public testing::Test {
 
 // An impulse has every frequency at 1 + 0i, exactly; the odd index shows that
 // any cell may start the data.
-TEST_F(MemoryFftTest, ImpulseGivesOneEverywhere) {
+TEST_F(MemoryTransformsTest, ImpulseGivesOneEverywhere) {
   const std::int32_t index = 3;
   memory.MemoryAt(index) = 1.0;
   MemoryFft(memory, index, 1024, 0);
@@ -43,7 +43,7 @@ TEST_F(MemoryFftTest, ImpulseGivesOneEverywhere) {
 // x_n = e^{2πin/16} has all its energy at frequency 15 of the forward
 // transform (e^{+2πi}), which the split-radix order puts at position 12;
 // reordered to the usual DFT it is frequency 1.
-TEST_F(MemoryFftTest, SingleFrequencyLandsWhereTheOrderSays) {
+TEST_F(MemoryTransformsTest, SingleFrequencyLandsWhereTheOrderSays) {
   const int points = 16;
   for (int n = 0; n < points; ++n) {
     memory.MemoryAt(2 * n) = std::cos(2 * std::numbers::pi * n / points);
@@ -61,7 +61,7 @@ TEST_F(MemoryFftTest, SingleFrequencyLandsWhereTheOrderSays) {
   }
 }
 
-TEST_F(MemoryFftTest, ForwardThenInverseMultipliesByN) {
+TEST_F(MemoryTransformsTest, ForwardThenInverseMultipliesByN) {
   const std::vector<double> signal = reference::RandomSignal(2 * 256, 9);
   Write(-5000, signal);
   MemoryFft(memory, -5000, 256, 0);
@@ -70,7 +70,7 @@ TEST_F(MemoryFftTest, ForwardThenInverseMultipliesByN) {
   for (int i = 0; i < 2 * 256; ++i) ASSERT_NEAR(back[i], 256 * signal[i], 1e-12 * 256) << i;
 }
 
-TEST_F(MemoryFftTest, SizeIsRoundedDownToAPowerOfTwo) {
+TEST_F(MemoryTransformsTest, SizeIsRoundedDownToAPowerOfTwo) {
   const std::vector<double> signal = reference::RandomSignal(200, 4);
   Write(0, signal);
   MemoryFft(memory, 0, 100, 0);
@@ -79,7 +79,7 @@ TEST_F(MemoryFftTest, SizeIsRoundedDownToAPowerOfTwo) {
   EXPECT_EQ(Read(0, 200), expected);
 }
 
-TEST_F(MemoryFftTest, OtherSizesAndModesDoNothing) {
+TEST_F(MemoryTransformsTest, OtherSizesAndModesDoNothing) {
   const std::vector<double> signal = reference::RandomSignal(2 * 32768, 2);
   Write(0, signal);
   for (int size : {-1, 0, 8, 15, 65536}) MemoryFft(memory, 0, size, 0);
@@ -89,7 +89,7 @@ TEST_F(MemoryFftTest, OtherSizesAndModesDoNothing) {
 
 // 32768 points fill a block exactly; a range one cell further would cross
 // into the next block and is left alone.
-TEST_F(MemoryFftTest, RangesStayInsideTheirBlock) {
+TEST_F(MemoryTransformsTest, RangesStayInsideTheirBlock) {
   const std::int32_t blockStart = 2 * kBlock;
   memory.MemoryAt(blockStart) = 1.0;
   MemoryFft(memory, blockStart, 32768, 0);
@@ -104,7 +104,7 @@ TEST_F(MemoryFftTest, RangesStayInsideTheirBlock) {
   EXPECT_EQ(memory.BlockIfPresent(4 * kBlock), nullptr);
 }
 
-TEST_F(MemoryFftTest, ComplexMultiplyTakesAnEvenCount) {
+TEST_F(MemoryTransformsTest, ComplexMultiplyTakesAnEvenCount) {
   // Five pairs of (0 + 1i) times (2 + 3i): count 5 multiplies the first four.
   for (int k = 0; k < 5; ++k) {
     Write(100 + 2 * k, {0.0, 1.0});
@@ -118,7 +118,7 @@ TEST_F(MemoryFftTest, ComplexMultiplyTakesAnEvenCount) {
   EXPECT_EQ(Read(108, 2), (std::vector<double>{0.0, 1.0}));
 }
 
-TEST_F(MemoryFftTest, ComplexMultiplyPastTheBlockDoesNothing) {
+TEST_F(MemoryTransformsTest, ComplexMultiplyPastTheBlockDoesNothing) {
   const std::vector<double> ones(8, 1.0);
   Write(kBlock - 6, ones);
   Write(0, ones);
