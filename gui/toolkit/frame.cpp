@@ -1,0 +1,152 @@
+#include "gui/toolkit/frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gui/toolkit/draw_context.h"
+#include "gui/toolkit/view.h"
+
+namespace {
+
+CPixelBuffer BufferFor(const CRect& size) {
+  const int width = std::clamp(TruncatedPixel(size.getWidth()), 0, 16384);
+  const int height = std::clamp(TruncatedPixel(size.getHeight()), 0, 16384);
+  return CPixelBuffer(width, height);
+}
+
+// The smallest whole-pixel rectangle holding r.
+CRect Enclosing(const CRect& r) {
+  return {std::floor(PinnedCoordinate(r.left)), std::floor(PinnedCoordinate(r.top)),
+          std::ceil(PinnedCoordinate(r.right)), std::ceil(PinnedCoordinate(r.bottom))};
+}
+
+}  // namespace
+
+CFrame::CFrame(const CRect& size, void* parentWindow, void* editor)
+    : size_(size), editor_(editor), pixels_(BufferFor(size)) {
+  if (parentWindow != nullptr) {
+    window_ = platform::CreateChildWindow(parentWindow, pixels_.width(), pixels_.height(), *this);
+  }
+}
+
+CFrame::~CFrame() {
+  releaseCapture();
+  window_.reset();
+  for (CView* view : views_) {
+    view->removed();
+    view->forget();
+  }
+}
+
+void* CFrame::getSystemWindow() const noexcept {
+  return window_ != nullptr ? window_->handle() : nullptr;
+}
+
+void CFrame::addView(CView* view) {
+  if (view == nullptr) return;
+  views_.push_back(view);
+  view->attached(this);
+  view->invalid();
+}
+
+void CFrame::idle() {
+  if (window_ == nullptr) return;
+  window_->processEvents();
+  if (invalid_.isEmpty()) return;
+  const CRect area = invalid_;
+  invalid_ = {};
+  paint(area);
+  const int x = static_cast<int>(area.left);
+  const int y = static_cast<int>(area.top);
+  window_->present({pixels_.data(), pixels_.width(), pixels_.height()}, x, y,
+                   static_cast<int>(area.right) - x, static_cast<int>(area.bottom) - y);
+}
+
+void CFrame::invalidRect(const CRect& rect) noexcept {
+  const CRect bounds{0.0, 0.0, static_cast<double>(pixels_.width()),
+                     static_cast<double>(pixels_.height())};
+  const CRect area = Enclosing(rect.normalized()).intersection(bounds);
+  if (!area.isEmpty()) invalid_ = invalid_.unite(area);
+}
+
+const CPixelBuffer& CFrame::render() {
+  invalid_ = {};
+  paint({0.0, 0.0, static_cast<double>(pixels_.width()), static_cast<double>(pixels_.height())});
+  return pixels_;
+}
+
+// Each view draws with a fresh context, so no state leaks from one draw to
+// the next; what no view covers stays black.
+void CFrame::paint(const CRect& area) {
+  pixels_.fill(area, {0, 0, 0, 255});
+  for (CView* view : views_) {
+    const CRect clip = view->getViewSize().intersection(area);
+    if (clip.isEmpty()) continue;
+    CDrawContext context(pixels_, clip);
+    view->draw(&context);
+  }
+}
+
+CView* CFrame::viewAt(const CPoint& where) const noexcept {
+  for (auto view = views_.rbegin(); view != views_.rend(); ++view) {
+    if ((*view)->getViewSize().pointInside(where)) return *view;
+  }
+  return nullptr;
+}
+
+void CFrame::mouseDown(const CPoint& where, std::int32_t buttons) {
+  CView* view = captured_ != nullptr ? captured_ : viewAt(where);
+  if (view == nullptr) return;
+  if (view->onMouseDown(where, buttons) == kMouseEventHandled && captured_ == nullptr) {
+    view->remember();
+    captured_ = view;
+    if (window_ != nullptr) window_->capturePointer();
+  }
+}
+
+void CFrame::mouseUp(const CPoint& where, std::int32_t buttons) {
+  CView* view = captured_ != nullptr ? captured_ : viewAt(where);
+  if (view == nullptr) return;
+  view->remember();
+  releaseCapture();
+  view->onMouseUp(where, buttons);
+  view->forget();
+}
+
+void CFrame::mouseMoved(const CPoint& where, std::int32_t buttons) {
+  if (CView* view = captured_ != nullptr ? captured_ : viewAt(where)) {
+    view->onMouseMoved(where, buttons);
+  }
+}
+
+void CFrame::releaseCapture() noexcept {
+  if (captured_ == nullptr) return;
+  if (window_ != nullptr) window_->releasePointer();
+  captured_->forget();
+  captured_ = nullptr;
+}
+
+std::int32_t CFrame::onKeyDown(const VstKeyCode& key) {
+  for (CView* view : views_) {
+    if (view->onKeyDown(key) == 1) return 1;
+  }
+  return 0;
+}
+
+std::int32_t CFrame::onKeyUp(const VstKeyCode& key) {
+  for (CView* view : views_) {
+    if (view->onKeyUp(key) == 1) return 1;
+  }
+  return 0;
+}
+
+void CFrame::windowExposed(int x, int y, int width, int height) {
+  invalidRect({static_cast<double>(x), static_cast<double>(y), static_cast<double>(x + width),
+               static_cast<double>(y + height)});
+}
+
+void CFrame::pointerPressed(double x, double y, std::int32_t buttons) { mouseDown({x, y}, buttons); }
+
+void CFrame::pointerReleased(double x, double y, std::int32_t buttons) { mouseUp({x, y}, buttons); }
+
+void CFrame::pointerMoved(double x, double y, std::int32_t buttons) { mouseMoved({x, y}, buttons); }

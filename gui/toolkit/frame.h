@@ -1,0 +1,64 @@
+// The editor's surface: holds views, paints them into a pixel buffer and
+// shows it in a child window of the host's window, or keeps it off screen
+// when there is no parent (snapshots, tests). Reference-counted; dropping
+// the last reference closes the window and releases the views.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gui/toolkit/geometry.h"
+#include "gui/toolkit/pixel_buffer.h"
+#include "gui/toolkit/reference_counter.h"
+#include "platform/native_window.h"
+#include "plugin/vst/aeffect.h"
+
+class CView;
+
+class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
+ public:
+  // size is (0, 0, width, height); parentWindow the host's window or null.
+  CFrame(const CRect& size, void* parentWindow, void* editor);
+
+  const CRect& getViewSize() const noexcept { return size_; }
+  void* getEditor() const noexcept { return editor_; }
+  // The child window's system handle; null off screen.
+  void* getSystemWindow() const noexcept;
+
+  // Takes over the caller's reference to view.
+  void addView(CView* view);
+
+  // Window events, then a repaint of what became invalid.
+  void idle();
+  void invalidRect(const CRect& rect) noexcept;
+  // Paints every view now and hands out the pixels.
+  const CPixelBuffer& render();
+
+  // Pointer and keys, in frame coordinates; the window reports here too.
+  void mouseDown(const CPoint& where, std::int32_t buttons);
+  void mouseUp(const CPoint& where, std::int32_t buttons);
+  void mouseMoved(const CPoint& where, std::int32_t buttons);
+  std::int32_t onKeyDown(const VstKeyCode& key);
+  std::int32_t onKeyUp(const VstKeyCode& key);
+
+ private:
+  ~CFrame() override;
+
+  void windowExposed(int x, int y, int width, int height) override;
+  void pointerPressed(double x, double y, std::int32_t buttons) override;
+  void pointerReleased(double x, double y, std::int32_t buttons) override;
+  void pointerMoved(double x, double y, std::int32_t buttons) override;
+
+  void paint(const CRect& area);
+  CView* viewAt(const CPoint& where) const noexcept;
+  void releaseCapture() noexcept;
+
+  CRect size_;
+  void* editor_;
+  CPixelBuffer pixels_;
+  std::vector<CView*> views_;
+  CView* captured_ = nullptr;
+  CRect invalid_;
+  std::unique_ptr<platform::NativeWindow> window_;
+};

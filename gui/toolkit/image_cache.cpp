@@ -1,0 +1,35 @@
+#include "gui/toolkit/image_cache.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct Cache {
+  std::mutex lock;
+  std::map<std::string, std::weak_ptr<const CPixelBuffer>> images;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const CPixelBuffer> SharedImage(const std::string& key,
+                                                const std::function<CPixelBuffer()>& decode) {
+  Cache& cache = TheCache();
+  // Held while decoding, so two editors opening at once decode only once.
+  std::lock_guard<std::mutex> hold(cache.lock);
+  std::weak_ptr<const CPixelBuffer>& slot = cache.images[key];
+  if (std::shared_ptr<const CPixelBuffer> image = slot.lock()) return image;
+  CPixelBuffer decoded = decode();
+  if (decoded.isEmpty()) {
+    cache.images.erase(key);
+    return nullptr;
+  }
+  auto image = std::make_shared<const CPixelBuffer>(std::move(decoded));
+  slot = image;
+  return image;
+}

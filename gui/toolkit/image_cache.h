@@ -1,0 +1,15 @@
+// Decoded images are shared by every plug-in instance in the process: ten
+// open editors hold one copy of each picture. An image lives while any
+// bitmap holds it and is decoded again after the last one let go.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gui/toolkit/pixel_buffer.h"
+
+// The image stored under key, decoding it with decode when no bitmap holds
+// it; null when decode gives an empty image (failures are not kept).
+std::shared_ptr<const CPixelBuffer> SharedImage(const std::string& key,
+                                                const std::function<CPixelBuffer()>& decode);

@@ -1,0 +1,60 @@
+#include "gui/toolkit/image_codec.h"
+
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_GIF
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+CPixelBuffer DecodeImage(std::span<const std::uint8_t> encoded) {
+  if (encoded.empty() || encoded.size() > static_cast<std::size_t>(INT_MAX)) return {};
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* rgba = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &width,
+                                        &height, &channels, 4);
+  if (rgba == nullptr) return {};
+  CPixelBuffer image = CPixelBuffer::fromStraightRgba(width, height, rgba);
+  stbi_image_free(rgba);
+  return image;
+}
+
+static std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return bytes;
+  std::uint8_t chunk[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  std::fclose(file);
+  return bytes;
+}
+
+CPixelBuffer DecodeImageFile(const std::string& path) { return DecodeImage(ReadFile(path)); }
+
+static void AppendToFile(void* context, void* data, int size) {
+  auto* file = static_cast<std::FILE*>(context);
+  std::fwrite(data, 1, static_cast<std::size_t>(size), file);
+}
+
+bool WritePng(const std::string& path, const CPixelBuffer& image) {
+  if (image.isEmpty()) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const std::vector<std::uint8_t> rgba = image.toStraightRgba();
+  const int written = stbi_write_png_to_func(AppendToFile, file, image.width(), image.height(), 4,
+                                             rgba.data(), image.width() * 4);
+  return std::fclose(file) == 0 && written != 0;
+}

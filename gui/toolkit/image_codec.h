@@ -1,0 +1,15 @@
+// Image files in and out: PNG (also JPEG, BMP and GIF) decoded with
+// stb_image, PNG written with stb_image_write.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "gui/toolkit/pixel_buffer.h"
+
+// An empty buffer when the data cannot be decoded.
+CPixelBuffer DecodeImage(std::span<const std::uint8_t> encoded);
+CPixelBuffer DecodeImageFile(const std::string& path);
+
+bool WritePng(const std::string& path, const CPixelBuffer& image);

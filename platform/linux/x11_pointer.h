@@ -1,0 +1,34 @@
+// How X pointer events become the editor's button bits: buttons 1, 2, 3 are
+// left, middle and right (2, 4, 8), 8 and 9 the extra buttons (256, 512);
+// Shift, Control and Alt (Mod1) add 16, 32 and 64; a second press of the
+// same button soon after at nearly the same place adds 1024.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::x11 {
+
+// Bits of a press or release of button with the modifier state before it;
+// 0 for the wheel and buttons the editor does not know.
+std::int32_t ButtonBits(unsigned button, unsigned state) noexcept;
+// Bits of a move: the buttons held and the modifiers.
+std::int32_t MotionBits(unsigned state) noexcept;
+
+class DoubleClickDetector {
+ public:
+  static constexpr unsigned long kIntervalMs = 300;
+  static constexpr int kSlopPixels = 4;
+
+  // True when this press completes a double click. A third quick press
+  // starts a new pair.
+  bool press(unsigned button, unsigned long timeMs, int x, int y) noexcept;
+
+ private:
+  bool pending_ = false;
+  unsigned button_ = 0;
+  unsigned long time_ = 0;
+  int x_ = 0;
+  int y_ = 0;
+};
+
+}  // namespace platform::x11

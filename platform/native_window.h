@@ -1,0 +1,52 @@
+// The editor's window on screen: a child of the window the host gives, that
+// shows pixels and reports what happens to it. Events are read only when
+// processEvents is called, on the caller's thread (the host's idle).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// What the window reports. Pointer positions are in window pixels; button
+// bits: 2 left, 4 middle, 8 right, 16 Shift, 32 Control, 64 Alt, 256 and
+// 512 extra buttons, 1024 double click.
+class NativeWindowClient {
+ public:
+  virtual void windowExposed(int x, int y, int width, int height) = 0;
+  virtual void pointerPressed(double x, double y, std::int32_t buttons) = 0;
+  virtual void pointerReleased(double x, double y, std::int32_t buttons) = 0;
+  virtual void pointerMoved(double x, double y, std::int32_t buttons) = 0;
+
+ protected:
+  ~NativeWindowClient() = default;
+};
+
+// Pixels handed to present: premultiplied red, green, blue, alpha bytes in
+// rows of width pixels.
+struct PixelRows {
+  const std::uint8_t* data;
+  int width;
+  int height;
+};
+
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+
+  // Shows the part (x, y, width, height) of pixels at the same place.
+  virtual void present(const PixelRows& pixels, int x, int y, int width, int height) = 0;
+  // Reads every pending event and reports it to the client.
+  virtual void processEvents() = 0;
+  // While captured, moves and the release outside the window still arrive.
+  virtual void capturePointer() = 0;
+  virtual void releasePointer() = 0;
+  // The system's handle of the child window.
+  virtual void* handle() const noexcept = 0;
+};
+
+// Null when no window can be made (no display, a parent that is not a window).
+std::unique_ptr<NativeWindow> CreateChildWindow(void* parent, int width, int height,
+                                                NativeWindowClient& client);
+
+}  // namespace platform

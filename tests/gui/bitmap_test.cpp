@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "gui/toolkit/bitmap.h"
+#include "gui/toolkit/draw_context.h"
+#include "gui/toolkit/image_cache.h"
+#include "gui/toolkit/image_codec.h"
+
+namespace {
+
+// Straight-alpha pixels, one colour per row.
+CPixelBuffer Rows(int width, std::initializer_list<CColor> rows) {
+  CPixelBuffer image(width, static_cast<int>(rows.size()));
+  double y = 0;
+  for (const CColor& colour : rows) {
+    image.fill({0, y, static_cast<double>(width), y + 1}, colour);
+    ++y;
+  }
+  return image;
+}
+
+std::string Fixture(const char* name, const CPixelBuffer& image) {
+  const std::string path = testing::TempDir() + name;
+  EXPECT_TRUE(WritePng(path, image));
+  return path;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+CPixelBuffer Background(int width, int height) {
+  CPixelBuffer target(width, height);
+  target.fill({0, 0, double(width), double(height)}, {0, 255, 0, 255});
+  return target;
+}
+
+constexpr CColor kGreen{0, 255, 0, 255};
+constexpr CColor kRed{255, 0, 0, 255};
+
+}  // namespace
+
+TEST(BitmapTest, BlitHonoursTheImageAlphaAndAConstantAlpha) {
+  const std::string path =
+      Fixture("alpha.png", Rows(1, {{255, 0, 0, 255}, {0, 0, 255, 128}, {0, 0, 0, 0}}));
+  CBitmap* bitmap = new CBitmap(path);
+  ASSERT_EQ(bitmap->getWidth(), 1.0);
+  ASSERT_EQ(bitmap->getHeight(), 3.0);
+
+  CPixelBuffer target = Background(2, 3);
+  CDrawContext context(target, {0, 0, 2, 3});
+  bitmap->draw(&context, {0, 0, 1, 3});
+  bitmap->drawAlphaBlend(&context, {1, 0, 2, 3}, {}, 128);
+  bitmap->forget();
+
+  EXPECT_EQ(target.colorAt(0, 0), (CColor{255, 0, 0, 255}));
+  EXPECT_EQ(target.colorAt(0, 1), (CColor{0, 127, 128, 255}));
+  EXPECT_EQ(target.colorAt(0, 2), kGreen);
+  EXPECT_EQ(target.colorAt(1, 0), (CColor{128, 127, 0, 255}));
+  EXPECT_EQ(target.colorAt(1, 1), (CColor{0, 191, 64, 255}));
+  EXPECT_EQ(target.colorAt(1, 2), kGreen);
+}
+
+TEST(BitmapTest, StripFrameDrawsAtItsOwnSizeFromTheSourceOffset) {
+  const CColor frames[3] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+  const std::string path = Fixture(
+      "strip.png", Rows(3, {frames[0], frames[0], frames[1], frames[1], frames[2], frames[2]}));
+  std::vector<std::uint8_t> encoded = Bytes(path);
+  CBitmap* bitmap = new CBitmap("test:strip", encoded);
+
+  CPixelBuffer target = Background(8, 8);
+  CDrawContext context(target, {0, 0, 8, 8});
+  bitmap->draw(&context, {4.7, 3.9, 7.9, 5.2}, {0.0, 2.6});  // frame 1 at (4, 3)
+  bitmap->forget();
+
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool inFrame = x >= 4 && x < 7 && y >= 3 && y < 5;
+      EXPECT_EQ(target.colorAt(x, y), inFrame ? frames[1] : kGreen) << x << "," << y;
+    }
+  }
+}
+
+TEST(BitmapTest, PartsBeyondTheImageOrTheClipAreNotDrawn) {
+  const std::string path = Fixture("small.png", Rows(2, {kRed, kRed}));
+  CBitmap* bitmap = new CBitmap(path);
+  CPixelBuffer target = Background(6, 6);
+  CDrawContext context(target, {0, 0, 1, 6});
+  bitmap->draw(&context, {-1, 1, 5, 5}, {-1, 0});
+  bitmap->forget();
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const bool drawn = x >= 0 && x < 1 && y >= 1 && y < 3;
+      EXPECT_EQ(target.colorAt(x, y), drawn ? kRed : kGreen) << x << "," << y;
+    }
+  }
+}
+
+TEST(BitmapTest, UndecodableDataGivesAnEmptyBitmapThatDrawsNothing) {
+  const std::uint8_t junk[] = {1, 2, 3, 4};
+  CBitmap* fromData = new CBitmap("test:junk", junk);
+  CBitmap* fromFile = new CBitmap(testing::TempDir() + "missing.png");
+  CPixelBuffer target = Background(2, 2);
+  CDrawContext context(target, {0, 0, 2, 2});
+  for (CBitmap* bitmap : {fromData, fromFile}) {
+    EXPECT_FALSE(bitmap->isLoaded());
+    EXPECT_EQ(bitmap->getWidth(), 0.0);
+    EXPECT_EQ(bitmap->getHeight(), 0.0);
+    bitmap->draw(&context, {0, 0, 2, 2});
+    bitmap->forget();
+  }
+  EXPECT_EQ(target.colorAt(1, 1), kGreen);
+}
+
+TEST(ImageCacheTest, HoldersShareOneDecodedCopyUntilTheLastLetsGo) {
+  int decodes = 0;
+  auto decode = [&decodes] {
+    ++decodes;
+    return CPixelBuffer(2, 2);
+  };
+  auto first = SharedImage("test:shared", decode);
+  auto second = SharedImage("test:shared", decode);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(decodes, 1);
+  first.reset();
+  second.reset();
+  EXPECT_NE(SharedImage("test:shared", decode), nullptr);
+  EXPECT_EQ(decodes, 2);
+}
+
+TEST(ImageCacheTest, FailuresAreNotKept) {
+  int decodes = 0;
+  auto failing = [&decodes] {
+    ++decodes;
+    return CPixelBuffer();
+  };
+  EXPECT_EQ(SharedImage("test:failing", failing), nullptr);
+  EXPECT_EQ(SharedImage("test:failing", failing), nullptr);
+  EXPECT_EQ(decodes, 2);
+}
+
+TEST(ImageCacheTest, BitmapsOfOneFileShareThePixels) {
+  const std::string path = Fixture("shared.png", Rows(1, {{1, 2, 3, 255}}));
+  CBitmap* first = new CBitmap(path);
+  CBitmap* second = new CBitmap(path);
+  EXPECT_EQ(first->pixels(), second->pixels());
+  EXPECT_EQ(first->pixels().use_count(), 2);
+  first->forget();
+  second->forget();
+}

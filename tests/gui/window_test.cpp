@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "gui/toolkit/draw_context.h"
+#include "gui/toolkit/frame.h"
+#include "gui/toolkit/view.h"
+
+namespace {
+
+struct Event {
+  char kind;  // 'd'own, 'u'p, 'm'ove
+  CPoint where;
+  std::int32_t buttons;
+};
+
+// Fills its area with a colour and keeps every mouse event.
+class TestView : public CView {
+ public:
+  TestView(const CRect& size, std::vector<Event>& log) : CView(size), log_(log) {}
+
+  CColor colour{255, 0, 0, 255};
+
+  void draw(CDrawContext* context) override {
+    context->setFillColor(colour);
+    context->drawRect({10, 10, 50, 50}, kDrawFilled);
+  }
+  CMouseEventResult onMouseDown(const CPoint& p, std::int32_t b) override { return record('d', p, b); }
+  CMouseEventResult onMouseUp(const CPoint& p, std::int32_t b) override { return record('u', p, b); }
+  CMouseEventResult onMouseMoved(const CPoint& p, std::int32_t b) override { return record('m', p, b); }
+
+ private:
+  CMouseEventResult record(char kind, const CPoint& p, std::int32_t buttons) {
+    log_.push_back({kind, p, buttons});
+    return kMouseEventHandled;
+  }
+
+  std::vector<Event>& log_;
+};
+
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr) << "no X server (run through with_xvfb.sh)";
+    int event = 0, error = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(display_, &event, &error, &major, &minor));
+    parent_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 400, 300, 0, 0,
+                                  0x303030);
+    XMapWindow(display_, parent_);
+    XSync(display_, False);
+    frame_ = new CFrame({0, 0, 200, 150}, reinterpret_cast<void*>(parent_), nullptr);
+    view_ = new TestView({0, 0, 200, 150}, log_);
+    frame_->addView(view_);
+  }
+
+  void TearDown() override {
+    if (frame_ != nullptr) frame_->forget();
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+
+  Window child() const {
+    return static_cast<Window>(reinterpret_cast<std::uintptr_t>(frame_->getSystemWindow()));
+  }
+
+  // Idles the frame, as a host does, until done() holds or two seconds pass.
+  bool idleUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      frame_->idle();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  unsigned long pixelAt(int x, int y) {
+    XImage* image = XGetImage(display_, child(), x, y, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+  }
+
+  void pointer(int x, int y) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    XSync(display_, False);
+  }
+  void button(unsigned number, bool press) {
+    XTestFakeButtonEvent(display_, number, press, CurrentTime);
+    XSync(display_, False);
+  }
+  bool sawRelease() const { return !log_.empty() && log_.back().kind == 'u'; }
+
+  Display* display_ = nullptr;
+  Window parent_ = 0;
+  CFrame* frame_ = nullptr;
+  TestView* view_ = nullptr;
+  std::vector<Event> log_;
+};
+
+}  // namespace
+
+TEST_F(WindowTest, OpensAsAChildOfTheHostWindowAndShowsTheDrawing) {
+  ASSERT_NE(child(), 0u);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  ASSERT_TRUE(XQueryTree(display_, child(), &root, &parent, &children, &count));
+  if (children != nullptr) XFree(children);
+  EXPECT_EQ(parent, parent_);
+
+  EXPECT_TRUE(idleUntil([&] { return pixelAt(20, 20) == 0xFF0000; }));
+  EXPECT_EQ(pixelAt(100, 100), 0x000000u);
+
+  view_->colour = {0, 0, 255, 255};
+  view_->invalid();
+  EXPECT_TRUE(idleUntil([&] { return pixelAt(20, 20) == 0x0000FF; }));
+}
+
+TEST_F(WindowTest, PressDragAndReleaseReachTheViewEvenOutsideTheWindow) {
+  ASSERT_TRUE(idleUntil([&] { return pixelAt(20, 20) == 0xFF0000; }));
+  pointer(30, 40);
+  button(1, true);
+  pointer(60, 70);
+  pointer(350, 260);  // beyond the 200 x 150 editor
+  button(1, false);
+  ASSERT_TRUE(idleUntil([&] { return sawRelease(); }));
+
+  ASSERT_GE(log_.size(), 4u);
+  auto press = std::find_if(log_.begin(), log_.end(), [](const Event& e) { return e.kind == 'd'; });
+  ASSERT_NE(press, log_.end());
+  EXPECT_EQ(press->where.x, 30);
+  EXPECT_EQ(press->where.y, 40);
+  EXPECT_EQ(press->buttons, kLButton);
+  const Event& outside = log_[log_.size() - 2];
+  EXPECT_EQ(outside.kind, 'm');
+  EXPECT_EQ(outside.where.x, 350);
+  EXPECT_EQ(outside.where.y, 260);
+  EXPECT_EQ(outside.buttons, kLButton);
+  EXPECT_EQ(log_.back().where.x, 350);
+  EXPECT_EQ(log_.back().buttons, kLButton);
+}
+
+TEST_F(WindowTest, AQuickSecondClickIsADoubleClick) {
+  ASSERT_TRUE(idleUntil([&] { return pixelAt(20, 20) == 0xFF0000; }));
+  pointer(30, 40);
+  for (int click = 0; click < 2; ++click) {
+    button(3, true);
+    button(3, false);
+  }
+  ASSERT_TRUE(idleUntil([&] {
+    return std::count_if(log_.begin(), log_.end(), [](const Event& e) { return e.kind == 'u'; }) == 2;
+  }));
+  std::vector<std::int32_t> presses;
+  for (const Event& e : log_) {
+    if (e.kind == 'd') presses.push_back(e.buttons);
+  }
+  EXPECT_EQ(presses, (std::vector<std::int32_t>{kRButton, kRButton | kDoubleClick}));
+}
+
+TEST_F(WindowTest, ReleasingTheFrameDestroysTheChildWindow) {
+  ASSERT_NE(child(), 0u);
+  frame_->forget();
+  frame_ = nullptr;
+  XSync(display_, False);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  ASSERT_TRUE(XQueryTree(display_, parent_, &root, &parent, &children, &count));
+  if (children != nullptr) XFree(children);
+  EXPECT_EQ(count, 0u);
+}
+
+TEST_F(WindowTest, AParentThatIsNotAWindowLeavesTheFrameOffScreen) {
+  CFrame* frame = new CFrame({0, 0, 10, 10}, reinterpret_cast<void*>(0x7FFFFFF0ul), nullptr);
+  EXPECT_EQ(frame->getSystemWindow(), nullptr);
+  frame->idle();
+  frame->forget();
+}

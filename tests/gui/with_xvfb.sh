@@ -1,0 +1,19 @@
+#!/bin/sh
+# Runs a command on a private Xvfb server that lives only as long as the
+# command: `with_xvfb.sh PROGRAM [ARGS...]`.
+set -eu
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/log" &
+server=$!
+trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -rf "$work"' EXIT
+tries=0
+until [ -s "$work/display" ]; do
+  tries=$((tries + 1))
+  if [ $tries -gt 100 ] || ! kill -0 $server 2>/dev/null; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+DISPLAY=":$(cat "$work/display")" "$@"
