@@ -1,0 +1,150 @@
+// `zeft-host info`: everything a plug-in's descriptor and dispatcher declare.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/command.h"
+#include "host/command_line.h"
+#include "host/plugin_host.h"
+
+namespace host {
+namespace {
+
+struct FlagName {
+  VstInt32 flag;
+  const char* name;
+};
+
+constexpr FlagName kFlagNames[] = {
+    {effFlagsHasEditor, "HasEditor"},
+    {effFlagsCanReplacing, "CanReplacing"},
+    {effFlagsProgramChunks, "ProgramChunks"},
+    {effFlagsIsSynth, "IsSynth"},
+    {effFlagsNoSoundInStop, "NoSoundInStop"},
+    {effFlagsCanDoubleReplacing, "CanDoubleReplacing"},
+};
+
+// The texts hosts commonly ask about.
+constexpr const char* kCanDoTexts[] = {
+    "sendVstEvents",       "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent",
+    "receiveVstTimeInfo",  "offline",          "midiProgramNames", "bypass",
+};
+
+std::string FlagNames(VstInt32 flags) {
+  std::string names;
+  for (const FlagName& entry : kFlagNames) {
+    if ((flags & entry.flag) == 0) continue;
+    names += names.empty() ? "" : " ";
+    names += entry.name;
+    flags &= ~entry.flag;
+  }
+  if (flags != 0) {
+    char unknown[32];
+    std::snprintf(unknown, sizeof unknown, "%s0x%x", names.empty() ? "" : " ",
+                  static_cast<unsigned>(flags));
+    names += unknown;
+  }
+  return names.empty() ? "(none)" : names;
+}
+
+// The ID's four bytes, first from the most significant, as characters where
+// they are printable.
+std::string UniqueIdText(VstInt32 id) {
+  std::string text = "'";
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const unsigned byte = (static_cast<std::uint32_t>(id) >> shift) & 0xFF;
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      text += static_cast<char>(byte);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    }
+  }
+  char number[32];
+  std::snprintf(number, sizeof number, "' (0x%08X)", static_cast<std::uint32_t>(id));
+  return text + number;
+}
+
+const char* CanDoAnswer(VstIntPtr answer) {
+  if (answer > 0) return "yes";
+  return answer < 0 ? "no" : "don't know";
+}
+
+void PrintParameters(Plugin& plugin) {
+  struct Row {
+    std::string name, label, display;
+    float value;
+  };
+  std::vector<Row> rows;
+  std::size_t nameWidth = 4, labelWidth = 5, displayWidth = 7;
+  for (VstInt32 i = 0; i < plugin.effect().numParams; ++i) {
+    rows.push_back({plugin.ParameterName(i), plugin.ParameterLabel(i), plugin.ParameterDisplay(i),
+                    plugin.Parameter(i)});
+    nameWidth = std::max(nameWidth, rows.back().name.size());
+    labelWidth = std::max(labelWidth, rows.back().label.size());
+    displayWidth = std::max(displayWidth, rows.back().display.size());
+  }
+  const auto width = [](std::size_t w) { return static_cast<int>(w); };
+  std::printf("  %5s  %-*s  %-*s  %-*s  %s\n", "Index", width(nameWidth), "Name", width(labelWidth),
+              "Label", width(displayWidth), "Display", "Value");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    std::printf("  %5zu  %-*s  %-*s  %-*s  %.6f\n", i, width(nameWidth), row.name.c_str(),
+                width(labelWidth), row.label.c_str(), width(displayWidth), row.display.c_str(),
+                static_cast<double>(row.value));
+  }
+}
+
+void PrintInfo(Plugin& plugin) {
+  const AEffect& effect = plugin.effect();
+  std::printf("Plug-in:         %s\n", plugin.path().c_str());
+  std::printf("Effect name:     %s\n", plugin.EffectName().c_str());
+  std::printf("Vendor:          %s\n", plugin.VendorString().c_str());
+  std::printf("Product:         %s\n", plugin.ProductString().c_str());
+  std::printf("Vendor version:  %d\n", plugin.VendorVersion());
+  std::printf("VST version:     %d\n", plugin.VstVersion());
+  std::printf("Unique ID:       %s\n", UniqueIdText(effect.uniqueID).c_str());
+  std::printf("Flags:           %s\n", FlagNames(effect.flags).c_str());
+  std::printf("Inputs:          %d\n", effect.numInputs);
+  std::printf("Outputs:         %d\n", effect.numOutputs);
+  std::printf("Initial delay:   %d\n", effect.initialDelay);
+  std::printf("Programs:        %d\n", effect.numPrograms);
+  std::printf("Parameters:      %d\n", effect.numParams);
+  PrintParameters(plugin);
+  std::printf("canDo:\n");
+  for (const char* text : kCanDoTexts) {
+    std::printf("  %-20s %s\n", text, CanDoAnswer(plugin.CanDo(text)));
+  }
+  if (plugin.HasFlag(effFlagsProgramChunks)) {
+    std::printf("Chunk size:      %ld bytes\n", static_cast<long>(plugin.ChunkSize()));
+  } else {
+    std::printf("Chunk size:      none (programs are not chunks)\n");
+  }
+}
+
+int RunInfo(const Arguments& arguments) {
+  ArgumentReader reader(arguments);
+  std::string path = DefaultPluginPath();
+  if (!reader.Done()) path = reader.Take();
+  if (!reader.Done()) throw HostError("info takes one plug-in, not '" + reader.Peek() + "'");
+  Plugin plugin(path);
+  PrintInfo(plugin);
+  return 0;
+}
+
+}  // namespace
+
+const Command kInfoCommand{
+    "info",
+    "[PLUGIN.so]",
+    "Loads a VST 2.4 plug-in and prints what it declares.",
+    "Prints the descriptor (flags, unique ID, inputs, outputs, programs), every\n"
+    "parameter with its name, label, display text and normalised value, the\n"
+    "effect name, vendor, product, vendor version, VST version, the answers to\n"
+    "the common canDo texts and the size of the state chunk.\n"
+    "PLUGIN.so defaults to the ZEFT.so next to zeft-host.\n",
+    RunInfo,
+};
+
+}  // namespace host

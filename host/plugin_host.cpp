@@ -1,0 +1,212 @@
+#include "host/plugin_host.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+namespace host {
+namespace {
+
+constexpr const char* kHostName = "ZEFT host";
+
+// Plug-ins call back with their descriptor; this finds the session of the
+// instance. During the entry call the descriptor is not known yet, so the
+// default session answers.
+class SessionRegistry {
+ public:
+  void Add(const AEffect* effect, HostSession* session) {
+    std::lock_guard lock(mutex_);
+    sessions_[effect] = session;
+  }
+  void Remove(const AEffect* effect) {
+    std::lock_guard lock(mutex_);
+    sessions_.erase(effect);
+  }
+  HostSession& Find(const AEffect* effect) {
+    std::lock_guard lock(mutex_);
+    const auto found = sessions_.find(effect);
+    return found == sessions_.end() ? fallback_ : *found->second;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<const AEffect*, HostSession*> sessions_;
+  HostSession fallback_;
+};
+
+SessionRegistry& Sessions() {
+  static SessionRegistry registry;
+  return registry;
+}
+
+// A stopped transport at the start of the song: 120 bpm, 4/4.
+VstTimeInfo* StoppedTransport(HostSession& session) {
+  VstTimeInfo& time = session.timeInfo;
+  time = VstTimeInfo{};
+  time.sampleRate = session.sampleRate;
+  time.tempo = 120.0;
+  time.timeSigNumerator = 4;
+  time.timeSigDenominator = 4;
+  time.flags = kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
+  return &time;
+}
+
+VstIntPtr CopyHostName(void* ptr) {
+  if (ptr == nullptr) return 0;
+  std::strcpy(static_cast<char*>(ptr), kHostName);
+  return 1;
+}
+
+// The part of a dlerror() text after the file name it starts with.
+std::string LoaderReason(const std::string& path) {
+  const char* error = dlerror();
+  std::string reason = error != nullptr ? error : "unknown loader error";
+  const std::string prefix = path + ": ";
+  if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+  return reason;
+}
+
+void CheckIsFile(const std::string& path) {
+  struct stat info{};
+  if (stat(path.c_str(), &info) != 0) throw HostError(path + ": " + std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) throw HostError(path + ": is a folder, not a plug-in");
+}
+
+using EntryProc = AEffect* (*)(audioMasterCallback);
+
+EntryProc FindEntry(void* library) {
+  for (const char* name : {"VSTPluginMain", "main"}) {
+    if (void* symbol = dlsym(library, name)) return reinterpret_cast<EntryProc>(symbol);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr,
+                       float) noexcept {
+  switch (opcode) {
+    case audioMasterVersion:
+      return kVstVersion;
+    case audioMasterGetTime:
+      return reinterpret_cast<VstIntPtr>(StoppedTransport(Sessions().Find(effect)));
+    case audioMasterGetSampleRate:
+      return static_cast<VstIntPtr>(Sessions().Find(effect).sampleRate);
+    case audioMasterGetBlockSize:
+      return Sessions().Find(effect).blockSize;
+    case audioMasterGetVendorString:
+    case audioMasterGetProductString:
+      return CopyHostName(ptr);
+    default:
+      return 0;
+  }
+}
+
+std::string DefaultPluginPath() {
+  std::error_code error;
+  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (executable.parent_path() / "ZEFT.so").string();
+}
+
+Plugin::Plugin(const std::string& path) : path_(path), session_(std::make_unique<HostSession>()) {
+  CheckIsFile(path);
+  // Plug-ins are loaded by path; a bare name would make dlopen search the
+  // library path instead of the current folder.
+  const std::string loadPath = path.find('/') == std::string::npos ? "./" + path : path;
+  library_ = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library_ == nullptr) {
+    throw HostError(path + " is not a VST 2.4 plug-in: " + LoaderReason(loadPath));
+  }
+  const EntryProc entry = FindEntry(library_);
+  if (entry == nullptr) {
+    dlclose(library_);
+    throw HostError(path + " is not a VST 2.4 plug-in: it exports neither VSTPluginMain nor main");
+  }
+  effect_ = entry(&HostCallback);
+  if (effect_ == nullptr || effect_->magic != kEffectMagic) {
+    const bool null = effect_ == nullptr;
+    dlclose(library_);
+    throw HostError(null ? path + ": the plug-in's entry returned no plug-in"
+                         : path + " is not a VST 2.4 plug-in: its descriptor lacks the VST magic");
+  }
+  Sessions().Add(effect_, session_.get());
+  Dispatch(effOpen);
+}
+
+Plugin::~Plugin() {
+  if (started_) Stop();
+  Dispatch(effClose);
+  Sessions().Remove(effect_);
+  dlclose(library_);
+}
+
+VstIntPtr Plugin::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                           float opt) {
+  return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+}
+
+std::string Plugin::QueryString(VstInt32 opcode, VstInt32 index) {
+  // Far larger than any VST 2.4 text limit: plug-ins often write past them.
+  std::array<char, 512> text{};
+  Dispatch(opcode, index, 0, text.data());
+  text.back() = '\0';
+  return text.data();
+}
+
+std::string Plugin::EffectName() { return QueryString(effGetEffectName); }
+std::string Plugin::VendorString() { return QueryString(effGetVendorString); }
+std::string Plugin::ProductString() { return QueryString(effGetProductString); }
+VstInt32 Plugin::VendorVersion() { return static_cast<VstInt32>(Dispatch(effGetVendorVersion)); }
+VstInt32 Plugin::VstVersion() { return static_cast<VstInt32>(Dispatch(effGetVstVersion)); }
+
+VstIntPtr Plugin::CanDo(const char* text) {
+  return Dispatch(effCanDo, 0, 0, const_cast<char*>(text));
+}
+
+VstIntPtr Plugin::ChunkSize() {
+  if (!HasFlag(effFlagsProgramChunks)) return 0;
+  void* data = nullptr;
+  return Dispatch(effGetChunk, 0, 0, &data);
+}
+
+std::string Plugin::ParameterName(VstInt32 index) { return QueryString(effGetParamName, index); }
+std::string Plugin::ParameterLabel(VstInt32 index) { return QueryString(effGetParamLabel, index); }
+std::string Plugin::ParameterDisplay(VstInt32 index) {
+  return QueryString(effGetParamDisplay, index);
+}
+
+float Plugin::Parameter(VstInt32 index) { return effect_->getParameter(effect_, index); }
+
+void Plugin::SetParameter(VstInt32 index, float value) {
+  effect_->setParameter(effect_, index, value);
+}
+
+void Plugin::Start(double sampleRate, VstInt32 blockSize) {
+  session_->sampleRate = sampleRate;
+  session_->blockSize = blockSize;
+  Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
+  Dispatch(effSetBlockSize, 0, blockSize);
+  Dispatch(effMainsChanged, 0, 1);
+  started_ = true;
+}
+
+void Plugin::Stop() {
+  Dispatch(effMainsChanged, 0, 0);
+  started_ = false;
+}
+
+void Plugin::Process(float** inputs, float** outputs, VstInt32 frames) {
+  effect_->processReplacing(effect_, inputs, outputs, frames);
+}
+
+void Plugin::Process(double** inputs, double** outputs, VstInt32 frames) {
+  effect_->processDoubleReplacing(effect_, inputs, outputs, frames);
+}
+
+}  // namespace host

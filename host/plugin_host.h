@@ -1,0 +1,81 @@
+// Loads a VST 2.4 plug-in from a shared library and drives it the way a DAW
+// does: open, sample rate, block size, resume, parameters, process, suspend,
+// close. Only the binary interface is known here, so any plug-in loads.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/host_error.h"
+#include "plugin/vst/aeffect.h"
+
+namespace host {
+
+// What the host tells a plug-in about the session through its callback.
+struct HostSession {
+  double sampleRate = 48000.0;
+  VstInt32 blockSize = 512;
+  VstTimeInfo timeInfo{};  // filled on each audioMasterGetTime, kept for the plug-in to read
+};
+
+// The callback every plug-in gets: version 2400, a stopped transport at
+// 120 bpm in 4/4, the host's name, the session's rate and block size, and 0
+// for everything else.
+VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                       void* ptr, float opt) noexcept;
+
+// The ZEFT.so next to the running zeft-host.
+std::string DefaultPluginPath();
+
+class Plugin {
+ public:
+  // Loads the library, calls its entry and opens the plug-in. Throws
+  // HostError for a missing file, a file that is not a VST 2.4 plug-in, or
+  // an entry that returns no plug-in.
+  explicit Plugin(const std::string& path);
+  ~Plugin();
+  Plugin(const Plugin&) = delete;
+  Plugin& operator=(const Plugin&) = delete;
+
+  const std::string& path() const { return path_; }
+  const AEffect& effect() const { return *effect_; }
+  bool HasFlag(VstInt32 flag) const { return (effect_->flags & flag) != 0; }
+
+  VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
+                     void* ptr = nullptr, float opt = 0.0f);
+
+  std::string EffectName();
+  std::string VendorString();
+  std::string ProductString();
+  VstInt32 VendorVersion();
+  VstInt32 VstVersion();
+  VstIntPtr CanDo(const char* text);
+  // Byte size of the state chunk (effGetChunk, bank), 0 when the plug-in
+  // does not keep its programs as chunks.
+  VstIntPtr ChunkSize();
+
+  std::string ParameterName(VstInt32 index);
+  std::string ParameterLabel(VstInt32 index);
+  std::string ParameterDisplay(VstInt32 index);
+  float Parameter(VstInt32 index);
+  void SetParameter(VstInt32 index, float value);
+
+  // Sets the rate and block size and resumes; Stop suspends. The destructor
+  // stops a started plug-in before closing it.
+  void Start(double sampleRate, VstInt32 blockSize);
+  void Stop();
+
+  void Process(float** inputs, float** outputs, VstInt32 frames);
+  void Process(double** inputs, double** outputs, VstInt32 frames);
+
+ private:
+  std::string QueryString(VstInt32 opcode, VstInt32 index = 0);
+
+  std::string path_;
+  void* library_ = nullptr;
+  AEffect* effect_ = nullptr;
+  std::unique_ptr<HostSession> session_;
+  bool started_ = false;
+};
+
+}  // namespace host

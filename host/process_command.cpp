@@ -1,0 +1,89 @@
+// `zeft-host process`: renders an audio file through a plug-in.
+#include <cstdio>
+
+#include "host/command.h"
+#include "host/command_line.h"
+#include "host/file_render.h"
+
+namespace host {
+namespace {
+
+constexpr long kMaxBlockSize = 1 << 16;
+
+RenderRequest ParseRequest(const Arguments& arguments) {
+  RenderRequest request;
+  request.plugin = DefaultPluginPath();
+  std::vector<std::string> files;
+  ArgumentReader reader(arguments);
+  while (!reader.Done()) {
+    const std::string argument = reader.Take();
+    if (argument == "--plugin") {
+      request.plugin = reader.TakeValue(argument);
+    } else if (argument == "--set") {
+      request.settings.push_back(reader.TakeValue(argument));
+    } else if (argument == "--block") {
+      request.blockSize = static_cast<int>(
+          ParseInteger(reader.TakeValue(argument), argument, 1, kMaxBlockSize));
+    } else if (argument == "--double") {
+      request.doublePrecision = true;
+    } else if (argument == "--format") {
+      request.sampleFormat = SampleFormatByName(reader.TakeValue(argument));
+    } else if (IsOption(argument)) {
+      throw HostError("process: unknown option " + argument);
+    } else {
+      files.push_back(argument);
+    }
+  }
+  if (files.size() != 2) throw HostError("process needs an input and an output file");
+  request.input = files[0];
+  request.output = files[1];
+  return request;
+}
+
+void PrintReport(const RenderRequest& request, const RenderReport& report) {
+  std::printf("%s: %lld frames at %d Hz, %d channels, through %s\n", request.output.c_str(),
+              static_cast<long long>(report.frames), report.format.sampleRate,
+              report.format.channels, report.effectName.c_str());
+  for (const AppliedSetting& setting : report.settings) {
+    std::printf("  %s = %s (%.6fn)\n", setting.name.c_str(), setting.display.c_str(),
+                static_cast<double>(setting.normalised));
+  }
+}
+
+int RunProcess(const Arguments& arguments) {
+  const RenderRequest request = ParseRequest(arguments);
+  RenderReport report;
+  {
+    TerminalProgress progress("rendering");
+    report = RenderFile(request, progress);
+  }
+  PrintReport(request, report);
+  return 0;
+}
+
+}  // namespace
+
+const Command kProcessCommand{
+    "process",
+    "IN OUT [--plugin PLUGIN.so] [--set NAME=VALUE ...] [--block N] [--double] [--format F]",
+    "Renders an audio file through a VST 2.4 plug-in.",
+    "Reads IN and writes OUT in any format libsndfile handles (WAV, FLAC, AIFF,\n"
+    "...). OUT keeps the input's sample rate and sample format; its file type\n"
+    "follows OUT's extension (the input's type when the extension names none).\n"
+    "OUT has one channel per plug-in output (two for a stereo plug-in). A mono\n"
+    "IN feeds both of the plug-in's first two inputs; inputs beyond two (a side\n"
+    "chain) get silence. OUT appears complete or not at all, and never\n"
+    "replaces IN.\n"
+    "\n"
+    "  --plugin PATH    the plug-in (default: the ZEFT.so next to zeft-host)\n"
+    "  --set NAME=VALUE a parameter, by name or index, after the plug-in is\n"
+    "                   resumed; the value as the plug-in displays it\n"
+    "                   (Peak=6.5, Mode=Fat 2) or normalised with a trailing n\n"
+    "                   (Peak=0.65n); may be repeated\n"
+    "  --block N        frames per process call (default 512)\n"
+    "  --double         process 64-bit samples (processDoubleReplacing)\n"
+    "  --format F       OUT's sample format: pcm16, pcm24, pcm32, float or double\n",
+    RunProcess,
+};
+
+}  // namespace host

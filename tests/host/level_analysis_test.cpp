@@ -1,0 +1,53 @@
+#include "host/level_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host_test_support.h"
+
+namespace {
+
+using host_test::ScratchFolder;
+using host_test::Sound;
+using host_test::WriteSound;
+
+// One second of a 1 kHz sine at half scale, with `gain` applied from
+// `from` to `to` seconds.
+Sound Sine(double gain = 1.0, double from = 0.0, double to = 0.0) {
+  Sound sound{{48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT}, {}};
+  for (int i = 0; i < 48000; ++i) {
+    const double t = i / 48000.0;
+    const double g = t >= from && t < to ? gain : 1.0;
+    sound.samples.push_back(g * 0.5 * std::sin(2 * M_PI * 1000.0 * i / 48000.0));
+  }
+  return sound;
+}
+
+TEST(LevelAnalysisTest, MeasuresLevelsAndTheDeepestGainReduction) {
+  ScratchFolder folder;
+  WriteSound(folder / "in.wav", Sine());
+  WriteSound(folder / "out.wav", Sine(0.25, 0.5, 0.55));  // 12 dB less in one window
+  const host::LevelComparison result = host::CompareLevels(folder / "in.wav", folder / "out.wav");
+  EXPECT_NEAR(result.input.peakDb, -6.02, 0.01);
+  EXPECT_NEAR(result.input.rmsDb, -9.03, 0.01);
+  EXPECT_NEAR(result.output.rmsDb, -9.03 + 10 * std::log10(0.95 + 0.05 / 16), 0.01);
+  EXPECT_NEAR(result.largestReductionDb, 12.04, 0.01);
+  EXPECT_NEAR(result.mostGainDb, 0.0, 0.01);
+  EXPECT_NEAR(result.leastGainDb, -12.04, 0.01);
+  EXPECT_DOUBLE_EQ(result.reductionAtSeconds, 0.5);
+  EXPECT_EQ(result.windows, 20);
+}
+
+TEST(LevelAnalysisTest, IgnoresWindowsOfNearSilence) {
+  ScratchFolder folder;
+  Sound quiet = Sine(1e-4, 0.5, 1.0);  // the second half lies below -50 dBFS
+  WriteSound(folder / "in.wav", quiet);
+  for (double& x : quiet.samples) x *= 2;
+  WriteSound(folder / "out.wav", quiet);
+  const host::LevelComparison result = host::CompareLevels(folder / "in.wav", folder / "out.wav");
+  EXPECT_EQ(result.windows, 10);
+  EXPECT_NEAR(result.largestReductionDb, 0.0, 1e-9);
+}
+
+}  // namespace
