@@ -35,8 +35,15 @@ fuzz: deps
 	@cmake --build $(FUZZ) -j$(JOBS) --target chunk_fuzzer dispatcher_fuzzer
 	tests/fuzz/run-fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
+# The demo: 20 s of synthesised music with quiet verses and loud choruses,
+# levelled by the plug-in, with the levels before and after.
+DEMO_SETTINGS := --set Peak=7 --set Gain=6
+
 demo: build
-	$(BUILD)/zeft-host info $(BUILD)/ZEFT.so
+	@mkdir -p out
+	@$(BUILD)/zeft-host generate out/demo-in.wav
+	@$(BUILD)/zeft-host process out/demo-in.wav out/demo-out.wav $(DEMO_SETTINGS)
+	@$(BUILD)/zeft-host compare out/demo-in.wav out/demo-out.wav
 
 clean:
 	rm -rf build out

@@ -53,14 +53,14 @@ struct SampleFormatName {
 };
 
 constexpr SampleFormatName kSampleFormats[] = {
-    {"pcm16", SF_FORMAT_PCM_16}, {"pcm24", SF_FORMAT_PCM_24}, {"pcm32", SF_FORMAT_PCM_32},
+    {"pcm16", SF_FORMAT_PCM_16}, {"pcm24", SF_FORMAT_PCM_24},  {"pcm32", SF_FORMAT_PCM_32},
     {"float", SF_FORMAT_FLOAT},  {"double", SF_FORMAT_DOUBLE},
 };
 
 }  // namespace
 
 SoundFileReader::SoundFileReader(const std::string& path) : path_(path) {
-  struct stat status{};
+  struct stat status {};
   if (stat(path.c_str(), &status) != 0) throw HostError(path + ": " + std::strerror(errno));
   SF_INFO info{};
   file_ = sf_open(path.c_str(), SFM_READ, &info);
@@ -121,8 +121,8 @@ void SoundFileWriter::Close() {
   if (error != 0) throw HostError("cannot write " + name_ + ": " + sf_error_number(error));
 }
 
-AudioFormat OutputFormat(const AudioFormat& input, const std::string& outputPath,
-                         int sampleFormat, int channels) {
+AudioFormat OutputFormat(const AudioFormat& input, const std::string& outputPath, int sampleFormat,
+                         int channels) {
   const std::string extension = std::filesystem::path(outputPath).extension().string();
   const int named = extension.empty() ? 0 : ContainerForExtension(extension.substr(1));
   const int inputContainer = input.format & SF_FORMAT_TYPEMASK;

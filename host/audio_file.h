@@ -64,8 +64,8 @@ class SoundFileWriter {
 // the input's, and the input's byte order when the container is kept.
 // `sampleFormat` is an SF_FORMAT_* subtype or 0. Throws HostError when
 // libsndfile cannot write that combination.
-AudioFormat OutputFormat(const AudioFormat& input, const std::string& outputPath,
-                         int sampleFormat, int channels);
+AudioFormat OutputFormat(const AudioFormat& input, const std::string& outputPath, int sampleFormat,
+                         int channels);
 
 // The SF_FORMAT_* subtype for a name such as "pcm24" or "float"; throws.
 int SampleFormatByName(const std::string& name);

@@ -29,7 +29,7 @@ struct BenchOptions {
 };
 
 struct BenchResult {
-  double bestNs;    // per stereo frame
+  double bestNs;  // per stereo frame
   double medianNs;
 };
 
@@ -89,9 +89,8 @@ BenchResult Measure(Plugin& plugin, const StereoSignal& signal, int passes) {
   }
   std::sort(perFrame.begin(), perFrame.end());
   const std::size_t middle = perFrame.size() / 2;
-  const double median = perFrame.size() % 2 == 1
-                            ? perFrame[middle]
-                            : (perFrame[middle - 1] + perFrame[middle]) / 2;
+  const double median =
+      perFrame.size() % 2 == 1 ? perFrame[middle] : (perFrame[middle - 1] + perFrame[middle]) / 2;
   return {perFrame.front(), median};
 }
 

@@ -12,9 +12,7 @@ std::string ArgumentReader::TakeValue(const std::string& option) {
   return Take();
 }
 
-bool IsOption(const std::string& argument) {
-  return argument.size() > 1 && argument[0] == '-';
-}
+bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
 
 long ParseInteger(const std::string& text, const std::string& what, long minimum, long maximum) {
   char* end = nullptr;

@@ -3,8 +3,8 @@
 
 #include "host/command.h"
 #include "host/command_line.h"
-#include "host/level_analysis.h"
 #include "host/host_error.h"
+#include "host/level_analysis.h"
 
 namespace host {
 namespace {

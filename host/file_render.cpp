@@ -29,8 +29,8 @@ void CheckPlugin(const Plugin& plugin, bool doublePrecision) {
 }
 
 template <typename Sample>
-std::int64_t Stream(SoundFileReader& reader, Plugin& plugin, SoundFileWriter& writer,
-                    int blockSize, RenderProgress& progress) {
+std::int64_t Stream(SoundFileReader& reader, Plugin& plugin, SoundFileWriter& writer, int blockSize,
+                    RenderProgress& progress) {
   const int fileChannels = reader.format().channels;
   const int outputCount = plugin.effect().numOutputs;
   std::vector<Sample> fileBlock(static_cast<std::size_t>(blockSize * fileChannels));
@@ -39,10 +39,12 @@ std::int64_t Stream(SoundFileReader& reader, Plugin& plugin, SoundFileWriter& wr
   ChannelBuffers<Sample> outputs(outputCount, blockSize);
   std::int64_t done = 0;
   while (const sf_count_t frames = reader.Read(fileBlock.data(), blockSize)) {
-    for (int i = 0; i < frames; ++i) RouteFrame(&fileBlock[i * fileChannels], fileChannels, inputs, i);
+    for (int i = 0; i < frames; ++i)
+      RouteFrame(&fileBlock[i * fileChannels], fileChannels, inputs, i);
     plugin.Process(inputs.pointers(), outputs.pointers(), static_cast<VstInt32>(frames));
     for (int i = 0; i < frames; ++i) {
-      for (int c = 0; c < outputCount; ++c) outputBlock[i * outputCount + c] = outputs.channel(c)[i];
+      for (int c = 0; c < outputCount; ++c)
+        outputBlock[i * outputCount + c] = outputs.channel(c)[i];
     }
     writer.Write(outputBlock.data(), frames);
     done += frames;

@@ -16,18 +16,15 @@ struct FlagName {
 };
 
 constexpr FlagName kFlagNames[] = {
-    {effFlagsHasEditor, "HasEditor"},
-    {effFlagsCanReplacing, "CanReplacing"},
-    {effFlagsProgramChunks, "ProgramChunks"},
-    {effFlagsIsSynth, "IsSynth"},
-    {effFlagsNoSoundInStop, "NoSoundInStop"},
-    {effFlagsCanDoubleReplacing, "CanDoubleReplacing"},
+    {effFlagsHasEditor, "HasEditor"},         {effFlagsCanReplacing, "CanReplacing"},
+    {effFlagsProgramChunks, "ProgramChunks"}, {effFlagsIsSynth, "IsSynth"},
+    {effFlagsNoSoundInStop, "NoSoundInStop"}, {effFlagsCanDoubleReplacing, "CanDoubleReplacing"},
 };
 
 // The texts hosts commonly ask about.
 constexpr const char* kCanDoTexts[] = {
-    "sendVstEvents",       "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent",
-    "receiveVstTimeInfo",  "offline",          "midiProgramNames", "bypass",
+    "sendVstEvents",      "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent",
+    "receiveVstTimeInfo", "offline",          "midiProgramNames", "bypass",
 };
 
 std::string FlagNames(VstInt32 flags) {

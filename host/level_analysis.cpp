@@ -15,8 +15,7 @@ constexpr double kWindowSeconds = 0.05;
 constexpr double kQuietestWindowDb = -50.0;
 
 double Decibels(double amplitude) {
-  return amplitude > 0.0 ? 20.0 * std::log10(amplitude)
-                         : -std::numeric_limits<double>::infinity();
+  return amplitude > 0.0 ? 20.0 * std::log10(amplitude) : -std::numeric_limits<double>::infinity();
 }
 
 class LevelMeter {
@@ -44,7 +43,8 @@ class LevelMeter {
 class WindowedFile {
  public:
   WindowedFile(const std::string& path, sf_count_t windowFrames)
-      : reader_(path), block_(static_cast<std::size_t>(windowFrames * reader_.format().channels)),
+      : reader_(path),
+        block_(static_cast<std::size_t>(windowFrames * reader_.format().channels)),
         windowFrames_(windowFrames) {}
 
   const SoundFileReader& reader() const { return reader_; }

@@ -11,7 +11,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kBeat = 0.5;  // seconds, 120 bpm
 constexpr double kBar = 4 * kBeat;
 constexpr int kBars = 10;
-constexpr double kSilent = -300.0;  // dB of a part that does not play
+constexpr double kSilent = -300.0;            // dB of a part that does not play
 constexpr double kPeak = 0.8912509381337456;  // -1 dBFS
 
 enum class Voice { Kick, Snare, Hat, Bass, Pad, Lead };
@@ -34,8 +34,8 @@ constexpr Section kIntro{kSilent, kSilent, -30, kSilent};
 constexpr Section kVerse{-25, -23, -27, kSilent};
 constexpr Section kChorus{-2, -6, -12, -8};
 constexpr Section kEnding{-2, -6, -12, kSilent};
-constexpr Section kArrangement[kBars] = {kIntro,  kVerse,  kVerse, kChorus, kChorus,
-                                         kVerse,  kVerse,  kChorus, kChorus, kEnding};
+constexpr Section kArrangement[kBars] = {kIntro, kVerse, kVerse,  kChorus, kChorus,
+                                         kVerse, kVerse, kChorus, kChorus, kEnding};
 
 // A minor, F, C, G: the root of each bar's chord and whether its third is minor.
 constexpr double kRoots[4] = {55.0, 43.653528929125486, 65.40639132514966, 48.999429497718666};
@@ -70,12 +70,18 @@ class Noise {
 
 double Release(Voice voice) {
   switch (voice) {
-    case Voice::Kick: return 0.6;
-    case Voice::Snare: return 0.4;
-    case Voice::Hat: return 0.15;
-    case Voice::Bass: return 0.03;
-    case Voice::Pad: return 0.8;
-    case Voice::Lead: return 0.1;
+    case Voice::Kick:
+      return 0.6;
+    case Voice::Snare:
+      return 0.4;
+    case Voice::Hat:
+      return 0.15;
+    case Voice::Bass:
+      return 0.03;
+    case Voice::Pad:
+      return 0.8;
+    case Voice::Lead:
+      return 0.1;
   }
   return 0.0;
 }
@@ -140,14 +146,15 @@ void AddBassAndPad(std::vector<Note>& notes, int bar, const Section& section) {
   const double root = kRoots[bar % 4];
   for (int eighth = 0; section.bass > kSilent && eighth < 8; ++eighth) {
     const double accent = eighth % 2 == 0 ? 0.0 : -4.0;
-    notes.push_back({Voice::Bass, start + eighth * kBeat / 2, 0.2, root, section.bass + accent, 0.0});
+    notes.push_back(
+        {Voice::Bass, start + eighth * kBeat / 2, 0.2, root, section.bass + accent, 0.0});
   }
   const int chord[3] = {0, kMinor[bar % 4] ? 3 : 4, 7};
   const double pans[3] = {-0.6, 0.0, 0.6};
   const double held = bar == kBars - 1 ? kBeat : kBar;  // the ending stops after a beat
   for (int voice = 0; section.pad > kSilent && voice < 3; ++voice) {
-    notes.push_back({Voice::Pad, start, held, Semitones(root * 4, chord[voice]), section.pad,
-                     pans[voice]});
+    notes.push_back(
+        {Voice::Pad, start, held, Semitones(root * 4, chord[voice]), section.pad, pans[voice]});
   }
 }
 

@@ -129,7 +129,8 @@ class ParameterSearch {
       throw HostError(request_ + ": the plug-in shows no numbers for this parameter" +
                       ShownTexts());
     }
-    if (wanted < low->number - HalfUnit(low->text) || wanted > high->number + HalfUnit(high->text)) {
+    if (wanted < low->number - HalfUnit(low->text) ||
+        wanted > high->number + HalfUnit(high->text)) {
       throw HostError(request_ + ": out of range (" + low->text + " to " + high->text + ")");
     }
   }
@@ -176,8 +177,8 @@ class ParameterSearch {
     float outside = inside;
     // Step over the sweep's grid first, then bisect the last step.
     while (outside != limit) {
-      const float next = std::clamp(outside + (limit > inside ? 1.0f : -1.0f) / kSweepSteps,
-                                    0.0f, 1.0f);
+      const float next =
+          std::clamp(outside + (limit > inside ? 1.0f : -1.0f) / kSweepSteps, 0.0f, 1.0f);
       if (At(next).text != text) {
         outside = next;
         break;
@@ -249,8 +250,9 @@ VstInt32 FindParameter(Plugin& plugin, const std::string& parameter) {
       if (exact ? name == parameter : SameIgnoringCase(name, parameter)) return i;
     }
   }
-  const bool digits = std::all_of(parameter.begin(), parameter.end(),
-                                  [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const bool digits = std::all_of(parameter.begin(), parameter.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
   if (digits && parameter.size() < 10 && std::stol(parameter) < count) {
     return static_cast<VstInt32>(std::stol(parameter));
   }

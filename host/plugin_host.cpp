@@ -73,7 +73,7 @@ std::string LoaderReason(const std::string& path) {
 }
 
 void CheckIsFile(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   if (stat(path.c_str(), &info) != 0) throw HostError(path + ": " + std::strerror(errno));
   if (S_ISDIR(info.st_mode)) throw HostError(path + ": is a folder, not a plug-in");
 }
@@ -146,8 +146,7 @@ Plugin::~Plugin() {
   dlclose(library_);
 }
 
-VstIntPtr Plugin::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                           float opt) {
+VstIntPtr Plugin::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
   return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
 }
 

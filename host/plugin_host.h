@@ -21,8 +21,8 @@ struct HostSession {
 // The callback every plug-in gets: version 2400, a stopped transport at
 // 120 bpm in 4/4, the host's name, the session's rate and block size, and 0
 // for everything else.
-VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                       void* ptr, float opt) noexcept;
+VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                       float opt) noexcept;
 
 // The ZEFT.so next to the running zeft-host.
 std::string DefaultPluginPath();
@@ -41,8 +41,8 @@ class Plugin {
   const AEffect& effect() const { return *effect_; }
   bool HasFlag(VstInt32 flag) const { return (effect_->flags & flag) != 0; }
 
-  VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                     void* ptr = nullptr, float opt = 0.0f);
+  VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                     float opt = 0.0f);
 
   std::string EffectName();
   std::string VendorString();

@@ -22,8 +22,8 @@ RenderRequest ParseRequest(const Arguments& arguments) {
     } else if (argument == "--set") {
       request.settings.push_back(reader.TakeValue(argument));
     } else if (argument == "--block") {
-      request.blockSize = static_cast<int>(
-          ParseInteger(reader.TakeValue(argument), argument, 1, kMaxBlockSize));
+      request.blockSize =
+          static_cast<int>(ParseInteger(reader.TakeValue(argument), argument, 1, kMaxBlockSize));
     } else if (argument == "--double") {
       request.doublePrecision = true;
     } else if (argument == "--format") {

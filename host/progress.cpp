@@ -20,7 +20,7 @@ void OnInterrupt(int) { interrupted = 1; }
 TerminalProgress::TerminalProgress(std::string label)
     : label_(std::move(label)), terminal_(isatty(STDERR_FILENO) == 1) {
   interrupted = 0;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &previousInterrupt_);

@@ -30,8 +30,8 @@ class TerminalProgress final : public RenderProgress {
   std::string label_;
   bool terminal_;
   int shownPercent_ = -1;
-  struct sigaction previousInterrupt_{};
-  struct sigaction previousTerminate_{};
+  struct sigaction previousInterrupt_ {};
+  struct sigaction previousTerminate_ {};
 };
 
 }  // namespace host

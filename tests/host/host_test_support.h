@@ -73,8 +73,9 @@ inline void WriteSound(const std::string& path, const Sound& sound) {
 
 inline Sound ReadSound(const std::string& path) {
   host::SoundFileReader reader(path);
-  Sound sound{reader.format(), std::vector<double>(static_cast<std::size_t>(
-                                   reader.frames() * reader.format().channels))};
+  Sound sound{
+      reader.format(),
+      std::vector<double>(static_cast<std::size_t>(reader.frames() * reader.format().channels))};
   reader.Read(sound.samples.data(), reader.frames());
   return sound;
 }

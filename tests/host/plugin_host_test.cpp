@@ -1,9 +1,10 @@
+#include "host/plugin_host.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 
-#include "host/plugin_host.h"
 #include "host_test_support.h"
 
 namespace {
@@ -52,14 +53,14 @@ std::string RenamedExecutable() {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadFailureTest,
-    testing::Values(
-        LoadFailure{"missing file", "/no/such/plugin.so", "No such file or directory"},
-        LoadFailure{"folder", "/tmp", "is a folder"},
-        LoadFailure{"text file", TextFile(), "is not a VST 2.4 plug-in"},
-        LoadFailure{"renamed executable", RenamedExecutable(), "is not a VST 2.4 plug-in"},
-        LoadFailure{"library without entry", ZEFT_NON_PLUGIN_LIBRARY,
-                    "exports neither VSTPluginMain nor main"},
-        LoadFailure{"null entry", kNullPlugin, "entry returned no plug-in"}));
+    testing::Values(LoadFailure{"missing file", "/no/such/plugin.so", "No such file or directory"},
+                    LoadFailure{"folder", "/tmp", "is a folder"},
+                    LoadFailure{"text file", TextFile(), "is not a VST 2.4 plug-in"},
+                    LoadFailure{"renamed executable", RenamedExecutable(),
+                                "is not a VST 2.4 plug-in"},
+                    LoadFailure{"library without entry", ZEFT_NON_PLUGIN_LIBRARY,
+                                "exports neither VSTPluginMain nor main"},
+                    LoadFailure{"null entry", kNullPlugin, "entry returned no plug-in"}));
 
 TEST(PluginTest, ReadsTheDescriptorAndDispatcherAnswers) {
   host::Plugin plugin(kTestPlugin);

@@ -29,10 +29,17 @@ TestPlugin& Of(AEffect* effect) { return *static_cast<TestPlugin*>(effect->objec
 
 void Display(const TestPlugin& plugin, VstInt32 index, char* text) {
   switch (index) {
-    case kGain: std::snprintf(text, kVstMaxParamStrLen, "%.1f", plugin.GainDb()); break;
-    case kLevel: std::snprintf(text, kVstMaxParamStrLen, "%.2f", plugin.Level()); break;
-    case kMode: std::snprintf(text, kVstMaxParamStrLen, "%s", kModes[plugin.Mode()]); break;
-    default: text[0] = '\0';
+    case kGain:
+      std::snprintf(text, kVstMaxParamStrLen, "%.1f", plugin.GainDb());
+      break;
+    case kLevel:
+      std::snprintf(text, kVstMaxParamStrLen, "%.2f", plugin.Level());
+      break;
+    case kMode:
+      std::snprintf(text, kVstMaxParamStrLen, "%s", kModes[plugin.Mode()]);
+      break;
+    default:
+      text[0] = '\0';
   }
 }
 
@@ -93,8 +100,7 @@ void Process(AEffect* effect, Sample** inputs, Sample** outputs, VstInt32 frames
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(
-    audioMasterCallback host) {
+extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host) {
   if (host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
   auto* plugin = new TestPlugin;
   AEffect& effect = plugin->effect;
