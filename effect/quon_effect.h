@@ -1,9 +1,85 @@
-// ZEFT, the two-channel leveling compressor, written on the runtime.
+// ZEFT, the two-channel leveling compressor, written on the runtime: a
+// stereo-linked feedback leveller with a fast program-dependent stage, a slow
+// power-law stage, coloration, make-up gain and an output ceiling.
+//
+// The variables are grouped by the thread that writes them. Whatever one
+// thread writes and another reads is a SharedDouble (a relaxed atomic); the
+// audio thread's own state stays plain. Every group resets to zeros, which
+// is what an open does to all of them.
 #pragma once
 
 #include "runtime/quon.h"
+#include "runtime/shared_double.h"
+
+// Written by the control section (host parameter thread, or the editor
+// thread through the panel); read by the signal path and the panel.
+struct TLevelerControls {
+  SharedDouble panelPeak, panelGain, panelCompLim, panelEmphasis;
+  SharedDouble drive, makeupGain, slowExponent, emphasisAmount, loudCoef, coloration;
+  SharedDouble flatOn, fat1On, fat2On;
+
+  void Reset() noexcept { *this = TLevelerControls{}; }
+};
+
+// Written by the initialization section from what the host reports; read by
+// the control section, the signal path and the panel.
+struct TLevelerSetup {
+  SharedDouble sampleRate, inputCount, blockSize, tempo;
+  SharedDouble buildLabel, meterSmoothing, meterHold, meterPivotX, meterPivotY;
+  SharedDouble ceilingRelease, tableBase, tableScale, tableLimit, checkInterval;
+  SharedDouble slowCoef, detLowCoef, detHighCoef, fat200Coef, fat400Coef;
+  SharedDouble quietCoef, shapeCoef, holdRelease, peakRelease, holdMix;
+
+  void Reset() noexcept { *this = TLevelerSetup{}; }
+};
+
+// The signal path's state from frame to frame. Initialization resets the
+// shared part, possibly while audio runs (the first state restore); the panel
+// reads meterGain and ceiling.
+struct TLevelerState {
+  SharedDouble windowLimit, active;
+  SharedDouble detHighState, detLowState, fat200State, fat400State;
+  SharedDouble ceiling, meterGain;
+  double windowCount, windowPeak, lastOutL, lastOutR;
+  double detLevel, peakEnv, holdEnv, fastMeanSquare, slowMeanSquare, shapeSmooth, gain;
+  double started;
+
+  void Reset() noexcept { *this = TLevelerState{}; }
+};
+
+// The host's transport as the block section last asked for it; kept, not used.
+struct TLevelerTransport {
+  double transportTempo, timeSigNumerator, timeSigDenominator, playing, recording, ppqPos;
+
+  void Reset() noexcept { *this = TLevelerTransport{}; }
+};
 
 class TQuonEffect : public TQuon {
  public:
   TQuonEffect();
+
+  void DoOpen() override;
+  void DoInit() override;
+  void DoSlider() override;
+  void DoBlock() override;
+  void DoSample() override;
+  void DoSerialize() override;
+
+  // The settings the signal path reads, from the slider values.
+  void ComputeControls();
+
+  TLevelerControls controls{};
+  TLevelerSetup setup{};
+  TLevelerState state{};
+  TLevelerTransport transport{};
+
+ private:
+  void BuildShapeTable();
+  void AskTransport() noexcept;
+  void CheckSilence(double inL, double inR) noexcept;
+  bool Bypass(double inL, double inR) noexcept;
+  double DetectorLevel() noexcept;
+  double GainFromLevel(double detLevel) noexcept;
+  double ShapeAt(double level) const noexcept;
+  void ColorAndOutput(double inL, double inR, double gain) noexcept;
 };

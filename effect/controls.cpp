@@ -1,0 +1,57 @@
+// Control and block sections: the settings the signal path reads, computed
+// from the slider values, and the per-block look at the host's transport.
+#include <cmath>
+
+#include "effect/leveler_math.h"
+#include "effect/quon_effect.h"
+#include "plugin/host_services.h"
+
+void TQuonEffect::DoSlider() {
+  controls.panelPeak = SliderValues[1].load();
+  controls.panelGain = SliderValues[2].load();
+  controls.panelCompLim = SliderValues[3].load();
+  controls.panelEmphasis = SliderValues[4].load();
+  ComputeControls();
+}
+
+void TQuonEffect::ComputeControls() {
+  const double s1 = SliderValues[1];
+  const double s2 = SliderValues[2];
+  const double s3 = SliderValues[3];
+  const double s4 = SliderValues[4];
+  controls.drive = std::pow(10, (50 * std::pow(s1 / 10, 0.66)) / 20);
+  controls.makeupGain = std::pow(10, ((s2 / 10) * (s2 / 10) * 40) / 20);
+  controls.slowExponent = (s3 / 10) * 9 + 1;
+  controls.emphasisAmount = (s4 / 10) * 10;
+  controls.loudCoef = 1 - std::exp(-1 / ((((s3 / 10) * (-10) + 15) / 1000) * setup.sampleRate));
+  const double coloration = SliderValues[5];
+  controls.coloration = coloration;
+  // A value between the options leaves the flags as they were.
+  for (int option = 0; option <= 2; ++option) {
+    if (!leveler::Equals(coloration, option)) continue;
+    controls.flatOn = option == 0 ? 1 : 0;
+    controls.fat1On = option == 1 ? 1 : 0;
+    controls.fat2On = option == 2 ? 1 : 0;
+  }
+}
+
+void TQuonEffect::DoBlock() {
+  AskTransport();
+  if (!leveler::Equals(state.started, 0)) return;
+  // An open that follows processing finds the last output frame still in the
+  // channels; if it ended above 0.001 the detector starts charged.
+  if (leveler::Larger(SampleChannels[0], SampleChannels[1]) > 0.001) {
+    state.fastMeanSquare = 1;
+    state.slowMeanSquare = 1;
+  }
+  state.started = 1;
+}
+
+void TQuonEffect::AskTransport() noexcept {
+  CVeST* const host = Host();
+  VeST_GetTimeSignature(host, &transport.transportTempo, &transport.timeSigNumerator,
+                        &transport.timeSigDenominator);
+  transport.playing = VeST_IsPlaying(host);
+  transport.recording = VeST_IsRecording(host);
+  transport.ppqPos = VeST_GetPpqPos(host);
+}

@@ -1,0 +1,172 @@
+// The compressor, one stereo frame at a time: silence check, feedback
+// detector, fast stage through the shape table, slow power-law stage, gain
+// with a 10 % unreduced share, coloration, make-up gain and output ceiling.
+//
+// Runs on the audio thread. Each stage loads the state it updates into
+// locals and stores it once, so the frame's long dependency chain runs in
+// registers; the shape table is read without ever creating memory.
+#include <cmath>
+
+#include "effect/leveler_math.h"
+#include "effect/quon_effect.h"
+
+using leveler::Equals;
+using leveler::Larger;
+using leveler::Smaller;
+
+void TQuonEffect::DoSample() {
+  // A non-finite sample would latch NaN into the detector and silence the
+  // track for good; it counts as silence instead.
+  const double inL = leveler::FiniteOrZero(SampleChannels[0]);
+  const double inR = leveler::FiniteOrZero(SampleChannels[1]);
+  CheckSilence(inL, inR);
+  if (Bypass(inL, inR)) return;
+  const double gain = GainFromLevel(DetectorLevel());
+  ColorAndOutput(inL, inR, gain);
+  state.meterGain = gain;
+}
+
+// Windows of checkInterval frames while signal is present, 3 while idle.
+void TQuonEffect::CheckSilence(double inL, double inR) noexcept {
+  state.windowCount = state.windowCount + 1;
+  state.windowPeak = Larger(std::fabs(inL) + std::fabs(inR), state.windowPeak);
+  if (!(state.windowCount > state.windowLimit)) return;
+  if (state.windowPeak > 1e-8) {
+    state.active = 1;
+    state.windowLimit = setup.checkInterval.load();
+  } else {
+    state.active = 0;
+    state.windowLimit = 2;
+  }
+  state.windowPeak = 0;
+  state.windowCount = 0;
+}
+
+// Silent and unreduced: make-up gain only. A frame that would then leave
+// above the ceiling's threshold (a loud onset right after silence) is
+// processed in full instead, so that the ceiling catches it.
+bool TQuonEffect::Bypass(double inL, double inR) noexcept {
+  if (!Equals(state.active, 0) || state.gain < 0.999) return false;
+  const double makeupGain = controls.makeupGain;
+  const double oL = inL * makeupGain;
+  const double oR = inR * makeupGain;
+  if (std::fabs(oL) > 0.989 || std::fabs(oR) > 0.989) return false;
+  SampleChannels[0] = oL;
+  SampleChannels[1] = oR;
+  state.meterGain = state.gain;
+  return true;
+}
+
+// The previous output frame (the louder channel), with its content above
+// 16 kHz emphasised and below 60 Hz removed, times the drive.
+double TQuonEffect::DetectorLevel() noexcept {
+  const double lastOutL = state.lastOutL;
+  const double lastOutR = state.lastOutR;
+  const double d = std::fabs(lastOutL) >= std::fabs(lastOutR) ? lastOutL : lastOutR;
+  double detHighState = state.detHighState;
+  detHighState = detHighState + (d - detHighState + 1e-9) * setup.detHighCoef;
+  const double h = d - detHighState;
+  const double e = d + h * controls.emphasisAmount;
+  double detLowState = state.detLowState;
+  detLowState = detLowState + (e - detLowState + 1e-9) * setup.detLowCoef;
+  const double u = e - detLowState;
+  state.detHighState = detHighState;
+  state.detLowState = detLowState;
+  state.detLevel = std::fabs(u) * controls.drive;
+  return state.detLevel;
+}
+
+// Envelopes, the fast stage's program-dependent mean square through the
+// shape table, and the slow stage's one-second mean square with its power law.
+double TQuonEffect::GainFromLevel(double detLevel) noexcept {
+  const double peakEnv = Larger(detLevel + (state.peakEnv - detLevel) * setup.peakRelease, detLevel);
+  double holdEnv = state.holdEnv;
+  if (peakEnv > holdEnv) {
+    holdEnv = peakEnv;
+  } else {
+    holdEnv = holdEnv * setup.holdRelease + peakEnv * setup.holdMix;
+  }
+  const double t = holdEnv * holdEnv * 0.2;
+  const double loudCoef = controls.loudCoef;
+  const double c = loudCoef + (setup.quietCoef - loudCoef) * (1 / (t + 1));
+  double fastMeanSquare = state.fastMeanSquare;
+  fastMeanSquare = fastMeanSquare + (detLevel * detLevel - fastMeanSquare) * c;
+  const double r = std::sqrt(std::fabs(fastMeanSquare));
+  double shapeSmooth = state.shapeSmooth;
+  shapeSmooth = shapeSmooth + (ShapeAt(r) - shapeSmooth) * setup.shapeCoef;
+
+  double slowMeanSquare = state.slowMeanSquare;
+  slowMeanSquare = slowMeanSquare + (detLevel * detLevel - slowMeanSquare) * setup.slowCoef;
+  const double s = std::sqrt(std::fabs(slowMeanSquare));
+  const double g = std::pow(s, controls.slowExponent) + 1;
+  const double gain = 1 / Larger(shapeSmooth * g, g);
+
+  state.peakEnv = peakEnv;
+  state.holdEnv = holdEnv;
+  state.fastMeanSquare = fastMeanSquare;
+  state.shapeSmooth = shapeSmooth;
+  state.slowMeanSquare = slowMeanSquare;
+  state.gain = gain;
+  return gain;
+}
+
+// The shape table at level r, interpolated linearly. Positions above the
+// table read the zeros beyond it.
+double TQuonEffect::ShapeAt(double r) const noexcept {
+  double p = Smaller(setup.tableLimit, r * setup.tableScale);
+  double i;
+  if (p > 1) {
+    i = std::floor(p);
+  } else {
+    p = 1;
+    i = 1;
+  }
+  const double tableBase = setup.tableBase;
+  const double y0 = MemoryRead(ToInt(i + tableBase));
+  const double y1 = MemoryRead(ToInt((i + 1) + tableBase));
+  return y0 + (p - i) * (y1 - y0);
+}
+
+// Fat 1 and Fat 2 colour the mid/side signal in proportion to the gain
+// reduction k; then the gain keeps a 10 % unreduced share (at most 20 dB of
+// reduction), make-up gain follows, and the ceiling keeps the output below
+// full scale with an instant rise and a two-second fall.
+void TQuonEffect::ColorAndOutput(double inL, double inR, double gain) noexcept {
+  const double k = 1 - gain;
+  double mid = (inL + inR) * 0.5;
+  double side = (inL - inR) * 0.5;
+  const double coloration = controls.coloration;
+  if (Equals(coloration, 1)) {
+    double fat200State = state.fat200State;
+    fat200State = fat200State + (mid - fat200State + 1e-9) * setup.fat200Coef;
+    state.fat200State = fat200State;
+    mid = mid + fat200State * k * 0.5;
+    side = side * (k * 0.5 + 1);
+  }
+  if (Equals(coloration, 2)) {
+    side = side * (0.5 * k + 1);
+    double fat200State = state.fat200State;
+    double fat400State = state.fat400State;
+    fat200State = fat200State + (mid - fat200State + 1e-9) * setup.fat200Coef;
+    fat400State = fat400State + (mid - fat400State + 1e-9) * setup.fat400Coef;
+    state.fat200State = fat200State;
+    state.fat400State = fat400State;
+    mid = mid + fat200State * k - fat400State * k * 0.708;
+  }
+  const double L = mid + side;
+  const double R = mid - side;
+
+  const double lastOutL = L * 0.1 + L * gain * 0.9;
+  const double lastOutR = R * 0.1 + R * gain * 0.9;
+  state.lastOutL = lastOutL;
+  state.lastOutR = lastOutR;
+  const double makeupGain = controls.makeupGain;
+  const double oL = lastOutL * makeupGain;
+  const double oR = lastOutR * makeupGain;
+  const double m = Larger(std::fabs(oL), std::fabs(oR));
+  const double lim = m > 0.989 ? 1 + (m - 0.989) : 1;
+  const double ceiling = Larger(lim, state.ceiling * setup.ceilingRelease);
+  state.ceiling = ceiling;
+  SampleChannels[0] = oL / ceiling;
+  SampleChannels[1] = oR / ceiling;
+}
