@@ -192,7 +192,9 @@ TEST_P(ReferenceMatchAcrossEvents, ParameterChanges) {
                             {4, 0.0f}, {0, 0.2f},  {4, 0.5f}, {1, 0.0f}, {2, 0.333f}};
   Pair pair(kRate, kSettings[1]);
   EXPECT_TRUE(pair.Play(music, 512, GetParam(), [&](int n) {
-    if (n % 37 == 5) pair.SetParameter(changes[n / 37].index, changes[n / 37].value);
+    if (n % 37 != 5) return;
+    const Change& change = changes[static_cast<std::size_t>(n / 37) % std::size(changes)];
+    pair.SetParameter(change.index, change.value);
   }));
 }
 
