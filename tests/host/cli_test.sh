@@ -69,6 +69,16 @@ case $case_name in
     expect_output "ZamCompX2-vst.so" "$host" bench "$lsp" --set al=-30 "$zam_stereo" --set Threshold=-30 --passes 1
     expect_output "zeft_test_plugin.so" "$host" bench --passes 1 --double "$test_plugin"
     ;;
+  zeft)
+    # No plug-in named: the ZEFT.so built beside zeft-host.
+    expect_output "Unique ID: *'ZEFT'" "$host" info
+    expect_output "Chunk size: *260 bytes" "$host" info
+    "$host" generate "$work/in.flac" >/dev/null || fail "generate"
+    expect_output "Mode = Fat 2" "$host" process "$work/in.flac" "$work/out.flac" --double --set Peak=6.5 --set "Mode=Fat 2" --set 1=0.6n
+    expect_output "Largest gain reduction" "$host" compare "$work/in.flac" "$work/out.flac"
+    expect_error "nearest: 6.50, 6.60" "$host" process "$work/in.flac" "$work/x.wav" --set Peak=6.55
+    expect_output "ZEFT.so" "$host" bench --passes 1 --set Peak=7
+    ;;
   help)
     for command in info process bench generate compare; do
       expect_output "usage: zeft-host $command" "$host" "$command" --help
