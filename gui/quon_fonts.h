@@ -19,6 +19,11 @@ class CQuonFonts : public CQuonFiles {
   std::map<std::int32_t, TFontRecord> FontSlots;
   double TextHeight = 0.0;
 
+  // Keeps name and size in the slot, sets TextHeight to size / 0.85 and
+  // selects the font on the host at the whole part of size; "verdana" when
+  // the host refuses the name.
+  void SelectFont(std::int32_t slot, const std::string& name, double size);
+
  protected:
   CQuonFonts() = default;
   ~CQuonFonts() = default;

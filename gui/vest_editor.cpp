@@ -1,32 +1,61 @@
 #include "gui/vest_editor.h"
 
+#include <new>
+
+#include "gui/toolkit/frame.h"
+#include "gui/vest_view.h"
 #include "plugin/cvest.h"
 
-CVeSTEditor::CVeSTEditor(CVeST* plugin, std::int32_t width, std::int32_t height)
-    : AEffEditor(plugin),
-      plugin(plugin),
-      width(width),
-      height(height),
-      rect_{0, 0, static_cast<std::int16_t>(height), static_cast<std::int16_t>(width)} {}
+CVeSTEditor::CVeSTEditor(CVeST* plugin, std::int32_t width, std::int32_t height) noexcept
+    : AEffGUIEditor(plugin), plugin(plugin), width(width), height(height) {
+  rect = {0, 0, static_cast<std::int16_t>(height), static_cast<std::int16_t>(width)};
+}
 
-bool CVeSTEditor::getRect(ERect** rect) {
-  *rect = &rect_;
+// A host that opens again without closing gets a fresh window; the old one
+// is released first.
+bool CVeSTEditor::open(void* parentWindow) {
+  close();
+  AEffGUIEditor::open(parentWindow);
+  const CRect size{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+  frame = new CFrame(size, parentWindow, this);
+  view = new CVeSTView(size, plugin);
+  frame->addView(view);
   return true;
+}
+
+void CVeSTEditor::close() {
+  view = nullptr;
+  AEffGUIEditor::close();
+}
+
+void CVeSTEditor::idle() {
+  if (frame != nullptr && view != nullptr && plugin->callbacks.OnIdle != nullptr) {
+    plugin->callbacks.OnIdle(plugin);
+  }
+  AEffGUIEditor::idle();
+}
+
+static CVeSTEditor* EditorOf(CVeST* host) noexcept {
+  return host == nullptr ? nullptr : static_cast<CVeSTEditor*>(host->getEditor());
 }
 
 std::int32_t VeST_CreateEditor(CVeST* host, std::int32_t width, std::int32_t height) noexcept {
   if (host == nullptr || host->getEditor() != nullptr) return 0;
-  host->setEditor(new CVeSTEditor(host, width, height));
-  return 1;
+  // The editor registers itself with the plug-in object, which owns it.
+  return new (std::nothrow) CVeSTEditor(host, width, height) != nullptr ? 1 : 0;
 }
 
 std::int32_t VeST_GetEditorSize(CVeST* host, std::int32_t* width, std::int32_t* height) noexcept {
-  if (host == nullptr) return 0;
-  const auto* editor = static_cast<const CVeSTEditor*>(host->getEditor());
+  const CVeSTEditor* editor = EditorOf(host);
   if (editor == nullptr) return 0;
   if (width != nullptr) *width = editor->width;
   if (height != nullptr) *height = editor->height;
   return 1;
 }
 
-std::int32_t VeST_Redraw(CVeST*) noexcept { return 0; }
+std::int32_t VeST_Redraw(CVeST* host) noexcept {
+  const CVeSTEditor* editor = EditorOf(host);
+  if (editor == nullptr || editor->view == nullptr) return 0;
+  editor->view->invalidRect(editor->view->bounds);
+  return 1;
+}

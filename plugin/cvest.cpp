@@ -3,6 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "gui/toolkit/font_desc.h"
 #include "gui/vest_editor.h"
 
 namespace {
@@ -37,6 +38,10 @@ CVeST::CVeST(TQuon* runtime, const VeSTCallbacks& callbacks, audioMasterCallback
 }
 
 CVeST::~CVeST() {
+  for (CFontDesc*& font : fonts) {
+    font->forget();
+    font = nullptr;
+  }
   Call(callbacks.OnDestroy, this);
   runtime = nullptr;
 }

@@ -1,0 +1,173 @@
+#include "gui/drawing_services.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+#include "gui/toolkit/draw_context.h"
+#include "gui/toolkit/font_desc.h"
+#include "plugin/cvest.h"
+
+namespace {
+
+// Runs work on the draw in progress; the neutral answer without one. A
+// failure to allocate while drawing is answered like no draw at all.
+template <typename Result, typename Work>
+Result WhileDrawing(CVeST* host, Result neutral, Work work) noexcept {
+  if (host == nullptr || host->drawContext == nullptr) return neutral;
+  try {
+    return work(*host->drawContext);
+  } catch (...) {
+    return neutral;
+  }
+}
+
+CColor Color(std::int32_t r, std::int32_t g, std::int32_t b, std::int32_t a) noexcept {
+  return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
+          static_cast<std::uint8_t>(a)};
+}
+
+CFontDesc* KnownFont(const CVeST& host, const char* name) noexcept {
+  const auto found = std::find_if(host.fonts.rbegin(), host.fonts.rend(), [name](CFontDesc* font) {
+    return strcasecmp(font->getName().c_str(), name) == 0;
+  });
+  return found == host.fonts.rend() ? nullptr : *found;
+}
+
+}  // namespace
+
+std::int32_t VeST_SetDrawMode(CVeST* host, std::int32_t mode) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.setDrawMode(mode);
+    return 1;
+  });
+}
+
+std::int32_t VeST_SetFontColor(CVeST* host, std::int32_t r, std::int32_t g, std::int32_t b,
+                               std::int32_t a) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.setFontColor(Color(r, g, b, a));
+    return 1;
+  });
+}
+
+std::int32_t VeST_SetFillColor(CVeST* host, std::int32_t r, std::int32_t g, std::int32_t b,
+                               std::int32_t a) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.setFillColor(Color(r, g, b, a));
+    return 1;
+  });
+}
+
+std::int32_t VeST_SetFrameColor(CVeST* host, std::int32_t r, std::int32_t g, std::int32_t b,
+                                std::int32_t a) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.setFrameColor(Color(r, g, b, a));
+    return 1;
+  });
+}
+
+double VeST_GetStringWidth(CVeST* host, const char* text) noexcept {
+  return WhileDrawing(host, 0.0, [&](CDrawContext& context) { return context.getStringWidth(text); });
+}
+
+std::int32_t VeST_GetFontSize(CVeST* host) noexcept {
+  return WhileDrawing(host, 0, [](CDrawContext& context) {
+    return context.getFont() == nullptr ? 0 : context.getFont()->getSize();
+  });
+}
+
+std::int32_t VeST_MoveTo(CVeST* host, double x, double y) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.moveTo({x, y});
+    return 1;
+  });
+}
+
+std::int32_t VeST_LineTo(CVeST* host, double x, double y) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.lineTo({x, y});
+    return 1;
+  });
+}
+
+std::int32_t VeST_DrawRect(CVeST* host, double x1, double y1, double x2, double y2,
+                           std::int32_t style) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.drawRect({x1, y1, x2, y2}, style);
+    return 1;
+  });
+}
+
+std::int32_t VeST_DrawEllipse(CVeST* host, double x1, double y1, double x2, double y2,
+                              std::int32_t style) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.drawEllipse({x1, y1, x2, y2}, style);
+    return 1;
+  });
+}
+
+std::int32_t VeST_DrawArc(CVeST* host, double x1, double y1, double x2, double y2,
+                          double startAngle, double endAngle, std::int32_t style) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.drawArc({x1, y1, x2, y2}, static_cast<float>(startAngle), static_cast<float>(endAngle),
+                    style);
+    return 1;
+  });
+}
+
+std::int32_t VeST_DrawString(CVeST* host, const char* text, double x1, double y1, double x2,
+                             double y2, std::uint8_t, std::int32_t align) noexcept {
+  return VeST_DrawStringInRect(host, text, x1, y1, x2, y2, align, 1);
+}
+
+std::int32_t VeST_DrawStringAt(CVeST* host, const char* text, double x, double y,
+                               std::uint8_t antialias) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.drawString(text, CPoint{x, y}, antialias != 0);
+    return 1;
+  });
+}
+
+std::int32_t VeST_DrawStringInRect(CVeST* host, const char* text, double x1, double y1, double x2,
+                                   double y2, std::int32_t align, std::uint8_t antialias) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.drawString(text, CRect{x1, y1, x2, y2}, align, antialias != 0);
+    return 1;
+  });
+}
+
+std::int32_t VeST_DrawPoint(CVeST* host, double x, double y, std::int32_t r, std::int32_t g,
+                            std::int32_t b, std::int32_t a) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    context.drawPoint({x, y}, Color(r, g, b, a));
+    return 1;
+  });
+}
+
+std::int32_t VeST_GetPoint(CVeST* host, double x, double y, std::int32_t* r, std::int32_t* g,
+                           std::int32_t* b, std::int32_t* a) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    const CColor colour = context.getPoint({x, y});
+    if (r != nullptr) *r = colour.red;
+    if (g != nullptr) *g = colour.green;
+    if (b != nullptr) *b = colour.blue;
+    if (a != nullptr) *a = colour.alpha;
+    return 1;
+  });
+}
+
+std::int32_t VeST_SetFont(CVeST* host, const char* name, std::int32_t size,
+                          std::int32_t style) noexcept {
+  if (name == nullptr) return 0;
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    CFontDesc* font = KnownFont(*host, name);
+    if (font == nullptr) {
+      host->fonts.reserve(host->fonts.size() + 1);  // so the push cannot throw and leak
+      font = new CFontDesc(name, 0, 0);
+      host->fonts.push_back(font);
+    }
+    context.setFont(font, size, style);
+    return 1;
+  });
+}

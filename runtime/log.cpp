@@ -1,0 +1,15 @@
+#include "runtime/log.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+
+std::int32_t LogLine(const char* text) noexcept { return LogLineTo(platform::LogFilePath(), text); }
+
+std::int32_t LogLineTo(const char* path, const char* text) noexcept {
+  std::FILE* file = std::fopen(path, "a");
+  if (file == nullptr) return 0;
+  std::fprintf(file, "%s\n", text == nullptr ? "" : text);
+  std::fclose(file);
+  return platform::Beep(2000, 200);
+}
