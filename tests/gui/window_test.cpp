@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "drawing_effect.h"
+#include "gui/drawing_services.h"
 #include "gui/toolkit/draw_context.h"
 #include "gui/toolkit/frame.h"
 #include "gui/toolkit/view.h"
@@ -181,4 +183,105 @@ TEST_F(WindowTest, AParentThatIsNotAWindowLeavesTheFrameOffScreen) {
   EXPECT_EQ(frame->getSystemWindow(), nullptr);
   frame->idle();
   frame->forget();
+}
+
+// The plug-in's own editor in a host window, driven through the dispatcher.
+class EditorWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr) << "no X server (run through with_xvfb.sh)";
+    host_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 640, 480, 0, 0, 0);
+    XMapWindow(display_, host_);
+    XSync(display_, False);
+    p_.effect->draw = [this](DrawingEffect&) {
+      VeST_SetFillColor(p_.plugin, 0, 255, 0, 255);
+      VeST_DrawRect(p_.plugin, 0, 0, 400, 360, 1);
+    };
+  }
+  void TearDown() override {
+    p_.dispatch(effEditClose);
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+
+  Window editorWindow() const {
+    CFrame* frame = p_.editor().getFrame();
+    return frame == nullptr ? 0 : static_cast<Window>(reinterpret_cast<std::uintptr_t>(frame->getSystemWindow()));
+  }
+  bool idleUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      p_.dispatch(effEditIdle);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  unsigned long pixelAt(int x, int y) {
+    XImage* image = XGetImage(display_, editorWindow(), x, y, 1, 1, AllPlanes, ZPixmap);
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+  }
+  void fake(const std::function<void()>& input) {
+    input();
+    XSync(display_, False);
+  }
+
+  Display* display_ = nullptr;
+  Window host_ = 0;
+  DrawingPlugin p_;
+};
+
+TEST_F(EditorWindowTest, OpensInTheHostWindowAndShowsTheDrawingHook) {
+  ASSERT_EQ(p_.dispatch(effEditOpen, reinterpret_cast<void*>(host_)), 1);
+  ASSERT_NE(editorWindow(), 0u);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  ASSERT_TRUE(XQueryTree(display_, editorWindow(), &root, &parent, &children, &count));
+  if (children != nullptr) XFree(children);
+  EXPECT_EQ(parent, host_);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, editorWindow(), &attributes);
+  EXPECT_EQ(attributes.width, 400);
+  EXPECT_EQ(attributes.height, 360);
+  EXPECT_TRUE(idleUntil([&] { return pixelAt(399, 359) == 0x00FF00; }));
+}
+
+TEST_F(EditorWindowTest, ARealDragLeavingTheWindowReachesTheRuntimeMouse) {
+  ASSERT_EQ(p_.dispatch(effEditOpen, reinterpret_cast<void*>(host_)), 1);
+  ASSERT_TRUE(idleUntil([&] { return pixelAt(10, 10) == 0x00FF00; }));
+  DrawingEffect& runtime = *p_.effect;
+  const int screen = DefaultScreen(display_);
+  fake([&] { XTestFakeMotionEvent(display_, screen, 30, 40, CurrentTime); });
+  fake([&] { XTestFakeButtonEvent(display_, 1, True, CurrentTime); });
+  ASSERT_TRUE(idleUntil([&] { return runtime.MouseButtons == 1.0; }));
+  EXPECT_EQ(runtime.MouseX, 30.0);
+  EXPECT_EQ(runtime.MouseY, 40.0);
+  EXPECT_EQ(runtime.FrameRate, 30.0);
+
+  fake([&] { XTestFakeMotionEvent(display_, screen, 520, 430, CurrentTime); });
+  ASSERT_TRUE(idleUntil([&] { return runtime.MouseX == 520.0; }));
+  EXPECT_EQ(runtime.MouseY, 430.0);
+  EXPECT_EQ(runtime.MouseButtons, 1.0);
+
+  fake([&] { XTestFakeButtonEvent(display_, 1, False, CurrentTime); });
+  ASSERT_TRUE(idleUntil([&] { return runtime.MouseButtons == 0.0; }));
+  EXPECT_EQ(runtime.MouseX, 520.0);
+}
+
+TEST_F(EditorWindowTest, ClosingReleasesTheWindowAndReopeningMakesANewOne) {
+  ASSERT_EQ(p_.dispatch(effEditOpen, reinterpret_cast<void*>(host_)), 1);
+  ASSERT_EQ(p_.dispatch(effEditOpen, reinterpret_cast<void*>(host_)), 1);
+  p_.dispatch(effEditClose);
+  p_.dispatch(effEditClose);
+  XSync(display_, False);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  ASSERT_TRUE(XQueryTree(display_, host_, &root, &parent, &children, &count));
+  if (children != nullptr) XFree(children);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(VeST_Redraw(p_.plugin), 0);
+  ASSERT_EQ(p_.dispatch(effEditOpen, reinterpret_cast<void*>(host_)), 1);
+  EXPECT_TRUE(idleUntil([&] { return pixelAt(10, 10) == 0x00FF00; }));
 }
