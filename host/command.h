@@ -22,5 +22,6 @@ extern const Command kProcessCommand;
 extern const Command kBenchCommand;
 extern const Command kGenerateCommand;
 extern const Command kCompareCommand;
+extern const Command kSnapshotCommand;
 
 }  // namespace host

@@ -13,7 +13,7 @@ namespace {
 // Add a command here and it is listed, helped and dispatched.
 constexpr const host::Command* kCommands[] = {
     &host::kInfoCommand,     &host::kProcessCommand, &host::kBenchCommand,
-    &host::kGenerateCommand, &host::kCompareCommand,
+    &host::kGenerateCommand, &host::kCompareCommand, &host::kSnapshotCommand,
 };
 
 void PrintUsage(std::FILE* out) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "gui/editor_snapshot.h"
 #include "gui/toolkit/font_desc.h"
 #include "gui/vest_editor.h"
 
@@ -110,6 +111,10 @@ bool CVeST::getEffectName(char* name) { return Call(callbacks.GetEffectName, thi
 bool CVeST::getVendorString(char* text) { return Call(callbacks.GetVendorString, this, text); }
 bool CVeST::getProductString(char* text) { return Call(callbacks.GetProductString, this, text); }
 VstInt32 CVeST::getVendorVersion() { return Call(callbacks.GetVendorVersion, this); }
+
+VstIntPtr CVeST::vendorSpecific(VstInt32 index, VstIntPtr, void* ptr, float) {
+  return index == kEditorSnapshotTag ? DrawEditorSnapshot(this, ptr) : 0;
+}
 
 VstInt32 CVeST::canDo(char* text) {
   static constexpr char kReceiveMidi[] = "receiveVstMidiEvent";

@@ -117,6 +117,7 @@ class AudioEffectX : public AudioEffect {
   virtual bool setBypass(bool) { return false; }
   virtual VstPlugCategory getPlugCategory();
   virtual VstInt32 getVstVersion() { return kVstVersion; }
+  virtual VstIntPtr vendorSpecific(VstInt32, VstIntPtr, void*, float) { return 0; }
 
   void isSynth(bool state) { setFlag(effFlagsIsSynth, state); }
   void wantEvents(VstInt32 filter = 1);

@@ -1,0 +1,20 @@
+#include "gui/editor_snapshot.h"
+
+#include "gui/toolkit/frame.h"
+#include "gui/vest_editor.h"
+#include "plugin/cvest.h"
+
+std::intptr_t DrawEditorSnapshot(CVeST* host, void* snapshot) noexcept {
+  const auto* editor = static_cast<const CVeSTEditor*>(host->getEditor());
+  if (snapshot == nullptr || editor == nullptr || editor->getFrame() == nullptr) return 0;
+  try {
+    const CPixelBuffer& pixels = editor->getFrame()->render();
+    auto& out = *static_cast<EditorSnapshot*>(snapshot);
+    out.width = pixels.width();
+    out.height = pixels.height();
+    out.rgba = pixels.data();
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}

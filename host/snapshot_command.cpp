@@ -1,0 +1,120 @@
+// `zeft-host snapshot`: draws a plug-in's editor off screen into a PNG,
+// through the plug-in's own view and drawing code, optionally after
+// processing audio so that its meters show it.
+#include <cstdio>
+#include <memory>
+
+#include <stb_image_write.h>
+
+#include "gui/editor_snapshot.h"
+#include "host/audio_file.h"
+#include "host/channel_buffers.h"
+#include "host/command.h"
+#include "host/command_line.h"
+#include "host/parameter_settings.h"
+
+namespace host {
+namespace {
+
+constexpr int kBlockSize = 512;
+constexpr long kMaxDraws = 100000;
+
+struct SnapshotRequest {
+  std::string output;
+  std::string plugin;
+  std::string audio;
+  std::vector<std::string> settings;
+  int draws = 60;
+};
+
+SnapshotRequest ParseRequest(const Arguments& arguments) {
+  SnapshotRequest request;
+  request.plugin = DefaultPluginPath();
+  ArgumentReader reader(arguments);
+  while (!reader.Done()) {
+    const std::string argument = reader.Take();
+    if (argument == "--plugin") {
+      request.plugin = reader.TakeValue(argument);
+    } else if (argument == "--set") {
+      request.settings.push_back(reader.TakeValue(argument));
+    } else if (argument == "--audio") {
+      request.audio = reader.TakeValue(argument);
+    } else if (argument == "--draws") {
+      request.draws = static_cast<int>(ParseInteger(reader.TakeValue(argument), argument, 1, kMaxDraws));
+    } else if (IsOption(argument) || !request.output.empty()) {
+      throw HostError("snapshot: unexpected argument " + argument);
+    } else {
+      request.output = argument;
+    }
+  }
+  if (request.output.empty()) throw HostError("snapshot needs an output file");
+  return request;
+}
+
+// Plays the file through the plug-in; the output is not kept.
+void Play(Plugin& plugin, SoundFileReader& reader) {
+  const int fileChannels = reader.format().channels;
+  if (fileChannels < 1 || fileChannels > 2) throw HostError("snapshot plays mono and stereo files");
+  std::vector<float> fileBlock(static_cast<std::size_t>(kBlockSize * fileChannels));
+  ChannelBuffers<float> inputs(plugin.effect().numInputs, kBlockSize);
+  ChannelBuffers<float> outputs(plugin.effect().numOutputs, kBlockSize);
+  while (const sf_count_t frames = reader.Read(fileBlock.data(), kBlockSize)) {
+    for (sf_count_t i = 0; i < frames; ++i) {
+      RouteFrame(&fileBlock[static_cast<std::size_t>(i * fileChannels)], fileChannels, inputs,
+                 static_cast<std::size_t>(i));
+    }
+    plugin.Process(inputs.pointers(), outputs.pointers(), static_cast<VstInt32>(frames));
+  }
+}
+
+EditorSnapshot DrawEditor(Plugin& plugin, int draws) {
+  if (plugin.Dispatch(effEditOpen) == 0) throw HostError(plugin.path() + " did not open its editor");
+  EditorSnapshot snapshot;
+  for (int i = 0; i < draws; ++i) {
+    if (plugin.Dispatch(effVendorSpecific, kEditorSnapshotTag, 0, &snapshot) != 1) {
+      plugin.Dispatch(effEditClose);
+      throw HostError(plugin.path() + " cannot draw its editor off screen");
+    }
+  }
+  return snapshot;
+}
+
+int RunSnapshot(const Arguments& arguments) {
+  const SnapshotRequest request = ParseRequest(arguments);
+  std::unique_ptr<SoundFileReader> audio;
+  if (!request.audio.empty()) audio = std::make_unique<SoundFileReader>(request.audio);
+  Plugin plugin(request.plugin);
+  if (!plugin.HasFlag(effFlagsHasEditor)) throw HostError(plugin.path() + " has no editor");
+  plugin.Start(audio != nullptr ? audio->format().sampleRate : 48000.0, kBlockSize);
+  ApplySettings(plugin, request.settings);
+  if (audio != nullptr) Play(plugin, *audio);
+  const EditorSnapshot snapshot = DrawEditor(plugin, request.draws);
+  const bool written = stbi_write_png(request.output.c_str(), snapshot.width, snapshot.height, 4,
+                                      snapshot.rgba, snapshot.width * 4) != 0;
+  plugin.Dispatch(effEditClose);
+  if (!written) throw HostError("cannot write " + request.output);
+  std::printf("%s: %d x %d editor of %s after %d draws\n", request.output.c_str(), snapshot.width,
+              snapshot.height, plugin.EffectName().c_str(), request.draws);
+  return 0;
+}
+
+}  // namespace
+
+const Command kSnapshotCommand{
+    "snapshot",
+    "OUT.png [--plugin PLUGIN.so] [--set NAME=VALUE ...] [--audio IN] [--draws N]",
+    "Draws ZEFT's editor off screen into a PNG.",
+    "Opens the editor without a window and draws it through the plug-in's own\n"
+    "view and drawing code, as a host's window would show it. Needs no display.\n"
+    "\n"
+    "  --plugin PATH    the plug-in (default: the ZEFT.so next to zeft-host);\n"
+    "                   only ZEFT answers the off-screen drawing request\n"
+    "  --set NAME=VALUE a parameter, as for `process`\n"
+    "  --audio IN       plays IN through the plug-in first (its output is not\n"
+    "                   kept), so the meters show it\n"
+    "  --draws N        draws N times before the picture is taken, as the\n"
+    "                   editor's redraws would (default 60, two seconds), so\n"
+    "                   moving parts such as a needle settle\n",
+    RunSnapshot};
+
+}  // namespace host
