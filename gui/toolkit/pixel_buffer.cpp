@@ -30,6 +30,10 @@ void CPixelBuffer::blendPremultiplied(int x, int y, const std::uint8_t* source,
   const int alpha = MulDiv255(source[3], opacity);
   if (alpha == 0) return;
   std::uint8_t* p = pixel(x, y);
+  if (alpha == 255) {  // most of a panel's pixels: a plain copy
+    std::copy_n(source, 4, p);
+    return;
+  }
   const int keep = 255 - alpha;
   for (int i = 0; i < 4; ++i) {
     const int s = opacity == 255 ? source[i] : MulDiv255(source[i], opacity);
