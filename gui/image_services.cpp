@@ -59,7 +59,13 @@ std::int32_t Draw(VeSTBitmap* handle, CVeST* host, const CRect& dest, const CPoi
 
 }  // namespace
 
-VeSTBitmap* VeST_NewBitmap() noexcept { return new (std::nothrow) VeSTBitmap; }
+VeSTBitmap* VeST_NewBitmap() noexcept {
+  try {
+    return new VeSTBitmap;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 std::int32_t VeST_FreeBitmap(VeSTBitmap* handle) noexcept {
   if (handle == nullptr) return 0;

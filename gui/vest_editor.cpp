@@ -41,8 +41,12 @@ static CVeSTEditor* EditorOf(CVeST* host) noexcept {
 
 std::int32_t VeST_CreateEditor(CVeST* host, std::int32_t width, std::int32_t height) noexcept {
   if (host == nullptr || host->getEditor() != nullptr) return 0;
-  // The editor registers itself with the plug-in object, which owns it.
-  return new (std::nothrow) CVeSTEditor(host, width, height) != nullptr ? 1 : 0;
+  try {
+    new CVeSTEditor(host, width, height);  // registers itself; the plug-in object owns it
+    return 1;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 std::int32_t VeST_GetEditorSize(CVeST* host, std::int32_t* width, std::int32_t* height) noexcept {
