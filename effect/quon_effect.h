@@ -76,10 +76,14 @@ class TQuonEffect : public TQuon {
  private:
   void BuildShapeTable();
   void AskTransport() noexcept;
-  void CheckSilence(double inL, double inR) noexcept;
-  bool Bypass(double inL, double inR) noexcept;
+  void ProcessNonFinite(double inL, double inR) noexcept;
+  void Process(double inL, double inR, double magnitude) noexcept;
+  void CheckSilence(double magnitude) noexcept;
+  bool Bypass(double inL, double inR, double magnitude) noexcept;
+  void ProcessFrame(double inL, double inR) noexcept;
   double DetectorLevel() noexcept;
   double GainFromLevel(double detLevel) noexcept;
   double ShapeAt(double level) const noexcept;
+  double TableCell(const double* block0, double x) const noexcept;
   void ColorAndOutput(double inL, double inR, double gain) noexcept;
 };

@@ -6,6 +6,8 @@
 // locals and stores it once, so the frame's long dependency chain runs in
 // registers; the shape table is read without ever creating memory.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "effect/leveler_math.h"
 #include "effect/quon_effect.h"
@@ -15,21 +17,45 @@ using leveler::Larger;
 using leveler::Smaller;
 
 void TQuonEffect::DoSample() {
-  // A non-finite sample would latch NaN into the detector and silence the
-  // track for good; it counts as silence instead.
-  const double inL = leveler::FiniteOrZero(SampleChannels[0]);
-  const double inR = leveler::FiniteOrZero(SampleChannels[1]);
-  CheckSilence(inL, inR);
-  if (Bypass(inL, inR)) return;
+  const double inL = SampleChannels[0];
+  const double inR = SampleChannels[1];
+  const double magnitude = std::fabs(inL) + std::fabs(inR);
+  if (magnitude <= std::numeric_limits<double>::max()) [[likely]] {
+    Process(inL, inR, magnitude);
+  } else {
+    ProcessNonFinite(inL, inR);
+  }
+}
+
+// A non-finite sample would latch NaN into the detector and silence the
+// track for good; it counts as silence instead. (Finite samples whose
+// magnitudes add up to infinity come here too and pass unchanged.)
+[[gnu::noinline]] void TQuonEffect::ProcessNonFinite(double inL, double inR) noexcept {
+  const double left = leveler::FiniteOrZero(inL);
+  const double right = leveler::FiniteOrZero(inR);
+  Process(left, right, std::fabs(left) + std::fabs(right));
+}
+
+inline void TQuonEffect::Process(double inL, double inR, double magnitude) noexcept {
+  CheckSilence(magnitude);
+  if (Bypass(inL, inR, magnitude)) return;
+  ProcessFrame(inL, inR);
+}
+
+// Kept out of line, so that a bypassed frame costs no more than its few
+// operations.
+[[gnu::noinline]] void TQuonEffect::ProcessFrame(double inL, double inR) noexcept {
   const double gain = GainFromLevel(DetectorLevel());
   ColorAndOutput(inL, inR, gain);
   state.meterGain = gain;
 }
 
 // Windows of checkInterval frames while signal is present, 3 while idle.
-void TQuonEffect::CheckSilence(double inL, double inR) noexcept {
+// The window's peak is stored only when it grows, so that silent frames do
+// not wait on each other's stores.
+inline void TQuonEffect::CheckSilence(double magnitude) noexcept {
   state.windowCount = state.windowCount + 1;
-  state.windowPeak = Larger(std::fabs(inL) + std::fabs(inR), state.windowPeak);
+  if (magnitude > state.windowPeak) state.windowPeak = magnitude;
   if (!(state.windowCount > state.windowLimit)) return;
   if (state.windowPeak > 1e-8) {
     state.active = 1;
@@ -45,21 +71,26 @@ void TQuonEffect::CheckSilence(double inL, double inR) noexcept {
 // Silent and unreduced: make-up gain only. A frame that would then leave
 // above the ceiling's threshold (a loud onset right after silence) is
 // processed in full instead, so that the ceiling catches it.
-bool TQuonEffect::Bypass(double inL, double inR) noexcept {
+inline bool TQuonEffect::Bypass(double inL, double inR, double magnitude) noexcept {
   if (!Equals(state.active, 0) || state.gain < 0.999) return false;
   const double makeupGain = controls.makeupGain;
   const double oL = inL * makeupGain;
   const double oR = inR * makeupGain;
-  if (std::fabs(oL) > 0.989 || std::fabs(oR) > 0.989) return false;
+  // Rounding is monotonic, so neither output exceeds the made-up sum of the
+  // magnitudes: one test settles the usual quiet frame.
+  if (!(magnitude * makeupGain <= 0.989) && (std::fabs(oL) > 0.989 || std::fabs(oR) > 0.989)) {
+    return false;
+  }
   SampleChannels[0] = oL;
   SampleChannels[1] = oR;
-  state.meterGain = state.gain;
+  // meterGain already holds the gain: every frame leaves it so, and the gain
+  // does not change while bypassed.
   return true;
 }
 
 // The previous output frame (the louder channel), with its content above
 // 16 kHz emphasised and below 60 Hz removed, times the drive.
-double TQuonEffect::DetectorLevel() noexcept {
+inline double TQuonEffect::DetectorLevel() noexcept {
   const double lastOutL = state.lastOutL;
   const double lastOutR = state.lastOutR;
   const double d = std::fabs(lastOutL) >= std::fabs(lastOutR) ? lastOutL : lastOutR;
@@ -78,7 +109,7 @@ double TQuonEffect::DetectorLevel() noexcept {
 
 // Envelopes, the fast stage's program-dependent mean square through the
 // shape table, and the slow stage's one-second mean square with its power law.
-double TQuonEffect::GainFromLevel(double detLevel) noexcept {
+inline double TQuonEffect::GainFromLevel(double detLevel) noexcept {
   const double peakEnv = Larger(detLevel + (state.peakEnv - detLevel) * setup.peakRelease, detLevel);
   double holdEnv = state.holdEnv;
   if (peakEnv > holdEnv) {
@@ -112,7 +143,10 @@ double TQuonEffect::GainFromLevel(double detLevel) noexcept {
 
 // The shape table at level r, interpolated linearly. Positions above the
 // table read the zeros beyond it.
-double TQuonEffect::ShapeAt(double r) const noexcept {
+inline double TQuonEffect::ShapeAt(double r) const noexcept {
+  // Fetched before the level is known, so the block lookup stays off the
+  // frame's chain of dependent steps.
+  const double* const block0 = BlockIfPresent(0);
   double p = Smaller(setup.tableLimit, r * setup.tableScale);
   double i;
   if (p > 1) {
@@ -122,16 +156,28 @@ double TQuonEffect::ShapeAt(double r) const noexcept {
     i = 1;
   }
   const double tableBase = setup.tableBase;
-  const double y0 = MemoryRead(ToInt(i + tableBase));
-  const double y1 = MemoryRead(ToInt((i + 1) + tableBase));
+  const double y0 = TableCell(block0, i + tableBase);
+  const double y1 = TableCell(block0, (i + 1) + tableBase);
   return y0 + (p - i) * (y1 - y0);
+}
+
+// The memory cell at ToInt(x). Table positions are whole numbers in block 0,
+// where ToInt is a plain conversion; taking that path directly spares the
+// frame ToInt's rounding steps and a block lookup. Other cells go the
+// general way.
+inline double TQuonEffect::TableCell(const double* block0, double x) const noexcept {
+  if (x >= 0 && x < CQuonMemory::kBlockCells) {
+    const auto index = static_cast<std::int32_t>(x);
+    if (static_cast<double>(index) == x) return block0 != nullptr ? block0[index] : 0.0;
+  }
+  return MemoryRead(ToInt(x));
 }
 
 // Fat 1 and Fat 2 colour the mid/side signal in proportion to the gain
 // reduction k; then the gain keeps a 10 % unreduced share (at most 20 dB of
 // reduction), make-up gain follows, and the ceiling keeps the output below
 // full scale with an instant rise and a two-second fall.
-void TQuonEffect::ColorAndOutput(double inL, double inR, double gain) noexcept {
+inline void TQuonEffect::ColorAndOutput(double inL, double inR, double gain) noexcept {
   const double k = 1 - gain;
   double mid = (inL + inR) * 0.5;
   double side = (inL - inR) * 0.5;
