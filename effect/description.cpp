@@ -25,4 +25,5 @@ TQuonEffect::TQuonEffect() {
   AddSliderItem("Flat");
   AddSliderItem("Fat 1");
   AddSliderItem("Fat 2");
+  RunFramesDirectly();
 }

@@ -62,7 +62,8 @@ class TQuonEffect : public TQuon {
   void DoInit() override;
   void DoSlider() override;
   void DoBlock() override;
-  void DoSample() override;
+  // Final: the two-channel frames call it directly, without dispatch.
+  void DoSample() final;
   void DoSerialize() override;
 
   // The settings the signal path reads, from the slider values.
@@ -74,6 +75,7 @@ class TQuonEffect : public TQuon {
   TLevelerTransport transport{};
 
  private:
+  void RunFramesDirectly() noexcept;
   void BuildShapeTable();
   void AskTransport() noexcept;
   void ProcessNonFinite(double inL, double inR) noexcept;

@@ -16,6 +16,12 @@ using leveler::Equals;
 using leveler::Larger;
 using leveler::Smaller;
 
+// Instantiated here, where the sample hook is defined, so that each frame
+// runs it inline.
+void TQuonEffect::RunFramesDirectly() noexcept {
+  SetStereoFrames(StereoFramesOf<TQuonEffect, float>, StereoFramesOf<TQuonEffect, double>);
+}
+
 void TQuonEffect::DoSample() {
   const double inL = SampleChannels[0];
   const double inR = SampleChannels[1];

@@ -27,40 +27,24 @@ int CQuonSamples::ChannelCount(std::atomic<int>& fetched) noexcept {
 
 void CQuonSamples::ProcessReplacing(float** inputs, float** outputs,
                                     std::int32_t frames) noexcept {
-  RunAudioLoop(inputs, outputs, frames, ChannelCount(floatChannels_));
+  RunAudioLoop(inputs, outputs, frames, ChannelCount(floatChannels_), floatFrames_);
 }
 
 void CQuonSamples::ProcessDoubleReplacing(double** inputs, double** outputs,
                                           std::int32_t frames) noexcept {
-  RunAudioLoop(inputs, outputs, frames, ChannelCount(doubleChannels_));
+  RunAudioLoop(inputs, outputs, frames, ChannelCount(doubleChannels_), doubleFrames_);
 }
 
 template <typename Sample>
 void CQuonSamples::RunAudioLoop(Sample** inputs, Sample** outputs, std::int32_t frames,
-                                int channels) {
+                                int channels, StereoFrames<Sample> stereoFrames) {
   DoBlock();
   if (frames <= 0) return;
   if (!BuffersPresent(inputs, outputs, channels)) return;
   if (channels == 2) {
-    RunStereoFrames(inputs, outputs, frames);
+    stereoFrames(*this, inputs, outputs, frames);
   } else {
     RunFrames(inputs, outputs, frames, channels);
-  }
-}
-
-// The two-channel case has no inner channel loop.
-template <typename Sample>
-void CQuonSamples::RunStereoFrames(Sample** inputs, Sample** outputs, std::int32_t frames) {
-  const Sample* inLeft = inputs[0];
-  const Sample* inRight = inputs[1];
-  Sample* outLeft = outputs[0];
-  Sample* outRight = outputs[1];
-  for (std::int32_t i = 0; i < frames; ++i) {
-    SampleChannels[0] = inLeft[i];
-    SampleChannels[1] = inRight[i];
-    DoSample();
-    outLeft[i] = static_cast<Sample>(SampleChannels[0]);
-    outRight[i] = static_cast<Sample>(SampleChannels[1]);
   }
 }
 

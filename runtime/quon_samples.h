@@ -25,15 +25,58 @@ class CQuonSamples : public CQuonSliders {
   void ProcessReplacing(float** inputs, float** outputs, std::int32_t frames) noexcept;
   void ProcessDoubleReplacing(double** inputs, double** outputs, std::int32_t frames) noexcept;
 
+  // Runs the frames of a two-channel block; the default goes through the
+  // sample hook's virtual dispatch for every frame.
+  template <typename Sample>
+  using StereoFrames = void (*)(CQuonSamples& runtime, Sample** inputs, Sample** outputs,
+                                std::int32_t frames);
+
  protected:
   CQuonSamples() = default;
   ~CQuonSamples() = default;
 
+  // An effect may run the two-channel frames with its own sample hook called
+  // directly: the same frames in the same order, without a dispatch per
+  // frame. Install with StereoFramesOf<Effect>, instantiated where
+  // Effect::DoSample is defined so that it inlines.
+  void SetStereoFrames(StereoFrames<float> floats, StereoFrames<double> doubles) noexcept {
+    floatFrames_ = floats;
+    doubleFrames_ = doubles;
+  }
+
+  template <typename Effect, typename Sample>
+  [[gnu::flatten]] static void StereoFramesOf(CQuonSamples& runtime, Sample** inputs, Sample** outputs,
+                             std::int32_t frames) {
+    Effect& effect = static_cast<Effect&>(runtime);
+    RunStereoFrames(runtime, inputs, outputs, frames, [&effect] { effect.Effect::DoSample(); });
+  }
+
  private:
   template <typename Sample>
-  void RunAudioLoop(Sample** inputs, Sample** outputs, std::int32_t frames, int channels);
+  void RunAudioLoop(Sample** inputs, Sample** outputs, std::int32_t frames, int channels,
+                    StereoFrames<Sample> stereoFrames);
+
+  // Every frame: in to the channels, the sample hook, the channels out.
+  template <typename Sample, typename SampleHook>
+  static void RunStereoFrames(CQuonSamples& runtime, Sample** inputs, Sample** outputs,
+                              std::int32_t frames, SampleHook sampleHook) {
+    const Sample* inLeft = inputs[0];
+    const Sample* inRight = inputs[1];
+    Sample* outLeft = outputs[0];
+    Sample* outRight = outputs[1];
+    for (std::int32_t i = 0; i < frames; ++i) {
+      runtime.SampleChannels[0] = inLeft[i];
+      runtime.SampleChannels[1] = inRight[i];
+      sampleHook();
+      outLeft[i] = static_cast<Sample>(runtime.SampleChannels[0]);
+      outRight[i] = static_cast<Sample>(runtime.SampleChannels[1]);
+    }
+  }
   template <typename Sample>
-  void RunStereoFrames(Sample** inputs, Sample** outputs, std::int32_t frames);
+  static void DispatchedStereoFrames(CQuonSamples& runtime, Sample** inputs, Sample** outputs,
+                                     std::int32_t frames) {
+    RunStereoFrames(runtime, inputs, outputs, frames, [&runtime] { runtime.DoSample(); });
+  }
   template <typename Sample>
   void RunFrames(Sample** inputs, Sample** outputs, std::int32_t frames, int channels);
   int ChannelCount(std::atomic<int>& fetched) noexcept;
@@ -41,4 +84,6 @@ class CQuonSamples : public CQuonSliders {
   // Fetched from the host on the first call of each entry, then kept.
   std::atomic<int> floatChannels_{-1};
   std::atomic<int> doubleChannels_{-1};
+  StereoFrames<float> floatFrames_ = DispatchedStereoFrames<float>;
+  StereoFrames<double> doubleFrames_ = DispatchedStereoFrames<double>;
 };
