@@ -80,9 +80,9 @@ void TQuonEffect::DoInit() {
 }
 
 // Levels 0 to 100 in steps of 0.01 at cells 1000 to 11000. The first state
-// restore may rebuild the table while the audio thread reads it; the values
-// never change, so a cell is written only when its bits differ, and a
-// rebuild of a built table writes nothing the audio thread could see torn.
+// restore may rebuild the table while the audio thread reads it. The values
+// never change, so a cell is written only when its bits differ: rebuilding a
+// built table writes nothing, and no cell is written while it is read.
 void TQuonEffect::BuildShapeTable() {
   for (double j = 0; j <= 10000; j = j + 1) {
     const double value = Shape(j * 0.01);

@@ -150,8 +150,8 @@ inline double TQuonEffect::GainFromLevel(double detLevel) noexcept {
 // The shape table at level r, interpolated linearly. Positions above the
 // table read the zeros beyond it.
 inline double TQuonEffect::ShapeAt(double r) const noexcept {
-  // Fetched before the level is known, so the block lookup stays off the
-  // frame's chain of dependent steps.
+  // Independent of the level, so the block lookup runs beside the frame's
+  // chain of dependent steps rather than on it.
   const double* const block0 = BlockIfPresent(0);
   double p = Smaller(setup.tableLimit, r * setup.tableScale);
   double i;
