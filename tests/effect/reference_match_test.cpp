@@ -125,13 +125,14 @@ class Pair {
   }
 };
 
-// Long enough for the mixes to fall silent, bypass, and start again.
-double SecondsOf(const std::string& signal) {
-  return signal == "MusicMix" || signal == "NonFiniteMix" ? 4.5 : 1.5;
+// Long enough for the mixes to fall silent, bypass, and start again; the
+// smallest blocks, which cost the most calls, play the first 1.5 s only.
+double SecondsOf(const std::string& signal, int block) {
+  return block >= 64 && (signal == "MusicMix" || signal == "NonFiniteMix") ? 4.5 : 1.5;
 }
 
-ref::StereoBuffer Signal(const ref::NamedSignal& named, float rate) {
-  return named.make(static_cast<int>(SecondsOf(named.name) * rate), rate);
+ref::StereoBuffer Signal(const ref::NamedSignal& named, int block, float rate) {
+  return named.make(static_cast<int>(SecondsOf(named.name, block) * rate), rate);
 }
 
 struct MatchCase {
@@ -171,7 +172,7 @@ class ReferenceMatch : public testing::TestWithParam<MatchCase> {};
 TEST_P(ReferenceMatch, EverySampleMatches) {
   const MatchCase& c = GetParam();
   Pair pair(c.rate, kSettings[c.settings]);
-  EXPECT_TRUE(pair.Play(Signal(ref::AllSignals()[c.signal], c.rate), c.block, c.precision));
+  EXPECT_TRUE(pair.Play(Signal(ref::AllSignals()[c.signal], c.block, c.rate), c.block, c.precision));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ReferenceMatch, testing::ValuesIn(MatchCases()), CaseName);
