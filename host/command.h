@@ -23,5 +23,6 @@ extern const Command kBenchCommand;
 extern const Command kGenerateCommand;
 extern const Command kCompareCommand;
 extern const Command kSnapshotCommand;
+extern const Command kStateCommand;
 
 }  // namespace host

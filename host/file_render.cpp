@@ -4,6 +4,7 @@
 
 #include "host/atomic_output.h"
 #include "host/channel_buffers.h"
+#include "host/state_file.h"
 
 namespace host {
 namespace {
@@ -70,6 +71,7 @@ RenderReport RenderFile(const RenderRequest& request, RenderProgress& progress) 
   report.format = OutputFormat(reader.format(), request.output, request.sampleFormat,
                                plugin.effect().numOutputs);
   plugin.Start(reader.format().sampleRate, request.blockSize);
+  if (!request.state.empty()) LoadState(plugin, request.state);
   report.settings = ApplySettings(plugin, request.settings);
 
   AtomicOutput output(request.output);

@@ -16,7 +16,8 @@ struct RenderRequest {
   std::string input;
   std::string output;
   std::string plugin;
-  std::vector<std::string> settings;  // NAME=VALUE, applied in order after resume
+  std::string state;                  // a saved state restored after resume, or empty
+  std::vector<std::string> settings;  // NAME=VALUE, applied in order after the state
   int blockSize = 512;
   bool doublePrecision = false;  // processDoubleReplacing instead of processReplacing
   int sampleFormat = 0;          // SF_FORMAT_* subtype of the output; 0 keeps the input's

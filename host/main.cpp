@@ -14,6 +14,7 @@ namespace {
 constexpr const host::Command* kCommands[] = {
     &host::kInfoCommand,     &host::kProcessCommand, &host::kBenchCommand,
     &host::kGenerateCommand, &host::kCompareCommand, &host::kSnapshotCommand,
+    &host::kStateCommand,
 };
 
 void PrintUsage(std::FILE* out) {

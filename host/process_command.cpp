@@ -19,6 +19,8 @@ RenderRequest ParseRequest(const Arguments& arguments) {
     const std::string argument = reader.Take();
     if (argument == "--plugin") {
       request.plugin = reader.TakeValue(argument);
+    } else if (argument == "--state") {
+      request.state = reader.TakeValue(argument);
     } else if (argument == "--set") {
       request.settings.push_back(reader.TakeValue(argument));
     } else if (argument == "--block") {
@@ -65,7 +67,8 @@ int RunProcess(const Arguments& arguments) {
 
 const Command kProcessCommand{
     "process",
-    "IN OUT [--plugin PLUGIN.so] [--set NAME=VALUE ...] [--block N] [--double] [--format F]",
+    "IN OUT [--plugin PLUGIN.so] [--state FILE] [--set NAME=VALUE ...] [--block N] [--double] "
+    "[--format F]",
     "Renders an audio file through a VST 2.4 plug-in.",
     "Reads IN and writes OUT in any format libsndfile handles (WAV, FLAC, AIFF,\n"
     "...). OUT keeps the input's sample rate and sample format; its file type\n"
@@ -76,10 +79,12 @@ const Command kProcessCommand{
     "replaces IN.\n"
     "\n"
     "  --plugin PATH    the plug-in (default: the ZEFT.so next to zeft-host)\n"
+    "  --state FILE     a state saved by `zeft-host state save` (or a DAW),\n"
+    "                   restored after the plug-in is resumed\n"
     "  --set NAME=VALUE a parameter, by name or index, after the plug-in is\n"
-    "                   resumed; the value as the plug-in displays it\n"
-    "                   (Peak=6.5, Mode=Fat 2) or normalised with a trailing n\n"
-    "                   (Peak=0.65n); may be repeated\n"
+    "                   resumed and --state restored; the value as the plug-in\n"
+    "                   displays it (Peak=6.5, Mode=Fat 2) or normalised with a\n"
+    "                   trailing n (Peak=0.65n); may be repeated\n"
     "  --block N        frames per process call (default 512)\n"
     "  --double         process 64-bit samples (processDoubleReplacing)\n"
     "  --format F       OUT's sample format: pcm16, pcm24, pcm32, float or double\n",

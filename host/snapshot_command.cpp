@@ -12,6 +12,7 @@
 #include "host/command.h"
 #include "host/command_line.h"
 #include "host/parameter_settings.h"
+#include "host/state_file.h"
 
 namespace host {
 namespace {
@@ -23,6 +24,7 @@ struct SnapshotRequest {
   std::string output;
   std::string plugin;
   std::string audio;
+  std::string state;
   std::vector<std::string> settings;
   int draws = 60;
 };
@@ -35,6 +37,8 @@ SnapshotRequest ParseRequest(const Arguments& arguments) {
     const std::string argument = reader.Take();
     if (argument == "--plugin") {
       request.plugin = reader.TakeValue(argument);
+    } else if (argument == "--state") {
+      request.state = reader.TakeValue(argument);
     } else if (argument == "--set") {
       request.settings.push_back(reader.TakeValue(argument));
     } else if (argument == "--audio") {
@@ -86,6 +90,7 @@ int RunSnapshot(const Arguments& arguments) {
   Plugin plugin(request.plugin);
   if (!plugin.HasFlag(effFlagsHasEditor)) throw HostError(plugin.path() + " has no editor");
   plugin.Start(audio != nullptr ? audio->format().sampleRate : 48000.0, kBlockSize);
+  if (!request.state.empty()) LoadState(plugin, request.state);
   ApplySettings(plugin, request.settings);
   if (audio != nullptr) Play(plugin, *audio);
   const EditorSnapshot snapshot = DrawEditor(plugin, request.draws);
@@ -102,13 +107,14 @@ int RunSnapshot(const Arguments& arguments) {
 
 const Command kSnapshotCommand{
     "snapshot",
-    "OUT.png [--plugin PLUGIN.so] [--set NAME=VALUE ...] [--audio IN] [--draws N]",
+    "OUT.png [--plugin PLUGIN.so] [--state FILE] [--set NAME=VALUE ...] [--audio IN] [--draws N]",
     "Draws ZEFT's editor off screen into a PNG.",
     "Opens the editor without a window and draws it through the plug-in's own\n"
     "view and drawing code, as a host's window would show it. Needs no display.\n"
     "\n"
     "  --plugin PATH    the plug-in (default: the ZEFT.so next to zeft-host);\n"
     "                   only ZEFT answers the off-screen drawing request\n"
+    "  --state FILE     a saved state, restored before the settings\n"
     "  --set NAME=VALUE a parameter, as for `process`\n"
     "  --audio IN       plays IN through the plug-in first (its output is not\n"
     "                   kept), so the meters show it\n"

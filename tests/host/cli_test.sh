@@ -79,8 +79,49 @@ case $case_name in
     expect_error "nearest: 6.50, 6.60" "$host" process "$work/in.flac" "$work/x.wav" --set Peak=6.55
     expect_output "ZEFT.so" "$host" bench --passes 1 --set Peak=7
     ;;
+  state)
+    # bytes FILE OFFSET COUNT: the bytes as hex digits.
+    bytes() { od -A n -t x1 -j "$2" -N "$3" "$1" | tr -d ' \n'; }
+    expect_output "260 bytes, ZEFT's state as the bank chunk" "$host" state save "$work/a.bin" --set Peak=6.5 --set "Mode=Fat 2" --set Gain=3
+    [ "$(bytes "$work/a.bin" 0 8)" = "00007ac40000d040" ] || fail "a.bin starts $(bytes "$work/a.bin" 0 8)"
+    expect_output "4 *Mode *Fat 2 " "$host" state load "$work/a.bin"
+    expect_output "0 *Peak *6.50 " "$host" state load "$work/a.bin"
+    # Saved again after a load, and through a program preset, the state stays the same.
+    "$host" state save "$work/again.bin" --state "$work/a.bin" >/dev/null || fail "save from a.bin"
+    cmp "$work/a.bin" "$work/again.bin" || fail "a state saved after loading differs"
+    expect_output "320 bytes, ZEFT's state as a VST program preset with the chunk" "$host" state save "$work/a.fxp" --state "$work/a.bin"
+    [ "$(bytes "$work/a.fxp" 0 24)" = "$(printf 'CcnK\000\000\001\070FPCh\000\000\000\001ZEFT\000\000\000\001' | od -A n -t x1 | tr -d ' \n')" ] ||
+      fail "a.fxp's header: $(bytes "$work/a.fxp" 0 24)"
+    [ "$(bytes "$work/a.fxp" 56 4)" = "00000104" ] || fail "a.fxp's chunk size: $(bytes "$work/a.fxp" 56 4)"
+    tail -c 260 "$work/a.fxp" | cmp - "$work/a.bin" || fail "a.fxp holds another chunk"
+    "$host" state save "$work/from-fxp.bin" --state "$work/a.fxp" >/dev/null || fail "save from a.fxp"
+    cmp "$work/a.bin" "$work/from-fxp.bin" || fail "a.fxp restores another state"
+    # A render from the state is the render with the same settings, and --set overrides it.
+    "$host" generate "$work/in.wav" >/dev/null || fail "generate"
+    render() {
+      name=$1; shift
+      "$host" process "$work/in.wav" "$work/$name.wav" --format float "$@" >/dev/null || fail "process $name"
+    }
+    render set --set Peak=6.5 --set "Mode=Fat 2" --set Gain=3
+    render state --state "$work/a.fxp"
+    render set3 --set Peak=3 --set "Mode=Fat 2" --set Gain=3
+    render state3 --state "$work/a.bin" --set Peak=3
+    cmp "$work/set.wav" "$work/state.wav" || fail "process --state differs from process --set"
+    cmp "$work/set3.wav" "$work/state3.wav" || fail "--set after --state differs"
+    expect_output "editor of ZEFT" "$host" snapshot "$work/panel.png" --state "$work/a.fxp" --draws 1
+    # Refusals.
+    expect_error "holds a state of plug-in ID 'ZEFT'" "$host" state load "$work/a.fxp" --plugin "$test_plugin"
+    head -c 100 "$work/a.fxp" >"$work/cut.fxp"
+    expect_error "cut.fxp is a truncated VST preset file" "$host" state load "$work/cut.fxp"
+    echo "garbage" >"$work/garbage.fxp"
+    expect_error "not a VST preset file" "$host" state load "$work/garbage.fxp"
+    expect_error "No such file or directory" "$host" state load "$work/missing.bin"
+    expect_error "No such file or directory" "$host" process "$work/in.wav" "$work/out.wav" --state "$work/missing.bin"
+    [ ! -e "$work/out.wav" ] || fail "process left out.wav after a bad --state"
+    expect_error "state needs save or load" "$host" state open "$work/a.bin"
+    ;;
   help)
-    for command in info process bench generate compare; do
+    for command in info process bench generate compare state; do
       expect_output "usage: zeft-host $command" "$host" "$command" --help
     done
     expect_output "commands:" "$host" --help

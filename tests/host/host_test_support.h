@@ -16,6 +16,7 @@ namespace host_test {
 
 // Built beside the tests (see CMakeLists.txt).
 inline const std::string kTestPlugin = ZEFT_TEST_PLUGIN;
+inline const std::string kTestPluginWithoutChunks = ZEFT_TEST_PLUGIN_WITHOUT_CHUNKS;
 inline const std::string kNullPlugin = ZEFT_NULL_PLUGIN;
 
 // A fresh folder, removed with everything in it at the end of the test.

@@ -1,6 +1,8 @@
 // A small, deterministic VST 2.4 plug-in for the host's tests: stereo gain
 // in dB (0 dB at its default, so it passes audio through bit for bit), a
 // stepped 0..10 control and a three-way switch that leave the audio alone.
+// Its chunk is its three values; built with ZEFT_TEST_PLUGIN_WITHOUT_CHUNKS
+// it keeps no chunk, so hosts save its parameter values instead.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@ struct TestPlugin {
   AEffect effect{};
   float values[kParameterCount] = {0.5f, 0.0f, 0.5f};
   float chunk[kParameterCount] = {};
+  char programName[kVstMaxProgNameLen + 1] = "Init";
 
   double GainDb() const { return -12.0 + 24.0 * values[kGain]; }
   // The stepped control keeps multiples of 0.1 between 0 and 10.
@@ -43,7 +46,7 @@ void Display(const TestPlugin& plugin, VstInt32 index, char* text) {
   }
 }
 
-VstIntPtr Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr, void* ptr,
+VstIntPtr Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                      float) {
   TestPlugin& plugin = Of(effect);
   const bool known = index >= 0 && index < kParameterCount;
@@ -59,6 +62,12 @@ VstIntPtr Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
       return 0;
     case effGetParamDisplay:
       Display(plugin, index, static_cast<char*>(ptr));
+      return 0;
+    case effGetProgramName:
+      std::snprintf(static_cast<char*>(ptr), kVstMaxProgNameLen + 1, "%s", plugin.programName);
+      return 0;
+    case effSetProgramName:
+      std::snprintf(plugin.programName, sizeof plugin.programName, "%s", static_cast<char*>(ptr));
       return 0;
     case effGetEffectName:
     case effGetProductString:
@@ -77,6 +86,9 @@ VstIntPtr Dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
       std::memcpy(plugin.chunk, plugin.values, sizeof plugin.chunk);
       *static_cast<void**>(ptr) = plugin.chunk;
       return sizeof plugin.chunk;
+    case effSetChunk:
+      if (value == static_cast<VstIntPtr>(sizeof plugin.values)) std::memcpy(plugin.values, ptr, sizeof plugin.values);
+      return 0;
     default:
       return 0;
   }
@@ -112,7 +124,10 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
   effect.numParams = kParameterCount;
   effect.numInputs = 2;
   effect.numOutputs = 2;
-  effect.flags = effFlagsCanReplacing | effFlagsCanDoubleReplacing | effFlagsProgramChunks;
+  effect.flags = effFlagsCanReplacing | effFlagsCanDoubleReplacing;
+#ifndef ZEFT_TEST_PLUGIN_WITHOUT_CHUNKS
+  effect.flags |= effFlagsProgramChunks;
+#endif
   effect.object = plugin;
   effect.uniqueID = ('T' << 24) | ('g' << 16) | ('a' << 8) | 'n';
   effect.version = 1;

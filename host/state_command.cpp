@@ -1,0 +1,109 @@
+// `zeft-host state`: saves a plug-in's state to a file and restores it.
+#include <cstdio>
+
+#include "host/command.h"
+#include "host/command_line.h"
+#include "host/parameter_settings.h"
+#include "host/plugin_report.h"
+#include "host/state_file.h"
+
+namespace host {
+namespace {
+
+constexpr double kSampleRate = 48000.0;
+constexpr VstInt32 kBlockSize = 512;
+
+struct StateRequest {
+  bool save = false;
+  std::string file;
+  std::string plugin = DefaultPluginPath();
+  std::string state;                  // saving: a state restored before the settings
+  std::vector<std::string> settings;  // saving: NAME=VALUE
+};
+
+StateRequest ParseRequest(const Arguments& arguments) {
+  ArgumentReader reader(arguments);
+  const std::string action = reader.Done() ? "" : reader.Take();
+  if (action != "save" && action != "load") throw HostError("state needs save or load first");
+  StateRequest request;
+  request.save = action == "save";
+  while (!reader.Done()) {
+    const std::string argument = reader.Take();
+    if (argument == "--plugin") {
+      request.plugin = reader.TakeValue(argument);
+    } else if (request.save && argument == "--set") {
+      request.settings.push_back(reader.TakeValue(argument));
+    } else if (request.save && argument == "--state") {
+      request.state = reader.TakeValue(argument);
+    } else if (IsOption(argument) || !request.file.empty()) {
+      throw HostError("state " + action + ": unexpected argument " + argument);
+    } else {
+      request.file = argument;
+    }
+  }
+  if (request.file.empty()) throw HostError("state " + action + " needs a file");
+  return request;
+}
+
+const char* Form(const SavedState& saved) {
+  switch (saved.form) {
+    case StateForm::kProgram:
+      return saved.isChunk ? "a VST program preset with the chunk"
+                           : "a VST program preset with the parameter values";
+    case StateForm::kBank:
+      return saved.isChunk ? "a VST bank with the chunk" : "a VST bank with the parameter values";
+    case StateForm::kRaw:
+      break;
+  }
+  return saved.isChunk ? "the bank chunk" : "the parameter values";
+}
+
+int RunState(const Arguments& arguments) {
+  const StateRequest request = ParseRequest(arguments);
+  Plugin plugin(request.plugin);
+  plugin.Start(kSampleRate, kBlockSize);
+  if (request.save) {
+    if (!request.state.empty()) LoadState(plugin, request.state);
+    ApplySettings(plugin, request.settings);
+    const SavedState saved = SaveState(plugin, request.file);
+    std::printf("%s: %zu bytes, %s's state as %s\n", request.file.c_str(), saved.bytes,
+                plugin.EffectName().c_str(), Form(saved));
+  } else {
+    LoadState(plugin, request.file);
+    std::printf("%s: restored into %s\n", request.file.c_str(), plugin.EffectName().c_str());
+  }
+  PrintParameters(plugin);
+  return 0;
+}
+
+}  // namespace
+
+const Command kStateCommand{
+    "state",
+    "save FILE [--plugin PLUGIN.so] [--state FILE] [--set NAME=VALUE ...] | load FILE "
+    "[--plugin PLUGIN.so]",
+    "Saves a plug-in's state to a file, or restores it and prints the parameters.",
+    "`state save` opens and resumes the plug-in, restores --state FILE if given,\n"
+    "applies the settings and writes the plug-in's state to FILE, complete or\n"
+    "not at all. `state load` restores FILE into the plug-in. Both then print\n"
+    "every parameter.\n"
+    "\n"
+    "FILE's name picks its form:\n"
+    "  NAME.fxp   a VST program preset, as DAWs exchange them: 'FPCh' with the\n"
+    "             plug-in's program chunk, or 'FxCk' with its parameter values\n"
+    "  NAME.fxb   a VST bank: 'FBCh' with the bank chunk, or 'FxBk' with the\n"
+    "             parameter values of every program\n"
+    "  any other  the state as DAWs keep it in their projects: the bank chunk\n"
+    "             byte for byte (ZEFT's is 260 bytes), or, for a plug-in that\n"
+    "             does not keep its programs as chunks, its parameter values\n"
+    "             as little-endian 32-bit floats\n"
+    "Preset files carry the plug-in's unique ID and are refused by any other\n"
+    "plug-in; the other form carries no ID, so only its size can be checked.\n"
+    "\n"
+    "  --plugin PATH    the plug-in (default: the ZEFT.so next to zeft-host)\n"
+    "  --state FILE     (save) a saved state to start from, in any form\n"
+    "  --set NAME=VALUE (save) a parameter, as for `process`; may be repeated\n",
+    RunState,
+};
+
+}  // namespace host

@@ -1,0 +1,262 @@
+#include "host/state_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "host/atomic_output.h"
+#include "host/plugin_report.h"
+#include "host/preset_file.h"
+
+namespace host {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Far beyond any plug-in's state; keeps a mistaken path such as /dev/zero
+// from reading forever.
+constexpr std::uintmax_t kMaxStateBytes = std::uintmax_t{1} << 30;
+
+// --- The plug-in's side, through its dispatcher ---
+
+bool KeepsChunks(const Plugin& plugin) { return plugin.HasFlag(effFlagsProgramChunks); }
+
+// effGetChunk's index: 0 for the bank, non-zero for the current program.
+Bytes GetChunk(Plugin& plugin, bool program) {
+  void* data = nullptr;
+  const VstIntPtr size = plugin.Dispatch(effGetChunk, program ? 1 : 0, 0, &data);
+  if (size <= 0 || data == nullptr) throw HostError(plugin.path() + " gave no state chunk");
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  return Bytes(bytes, bytes + size);
+}
+
+void SetChunk(Plugin& plugin, bool program, Bytes chunk) {
+  plugin.Dispatch(effSetChunk, program ? 1 : 0, static_cast<VstIntPtr>(chunk.size()), chunk.data());
+}
+
+std::vector<float> Parameters(Plugin& plugin) {
+  std::vector<float> values;
+  for (VstInt32 i = 0; i < plugin.effect().numParams; ++i) values.push_back(plugin.Parameter(i));
+  return values;
+}
+
+// Values a host may pass: one per parameter, each within 0..1.
+void SetParameters(Plugin& plugin, const std::vector<float>& values, const std::string& path) {
+  const VstInt32 count = plugin.effect().numParams;
+  if (values.size() != static_cast<std::size_t>(count)) {
+    throw HostError(path + " holds " + std::to_string(values.size()) + " parameter values; " +
+                    plugin.path() + " has " + std::to_string(count) + " parameters");
+  }
+  if (!std::all_of(values.begin(), values.end(), [](float v) { return v >= 0.0f && v <= 1.0f; })) {
+    throw HostError(path + " is not a state of " + plugin.path() +
+                    ": it holds parameter values outside 0..1");
+  }
+  for (VstInt32 i = 0; i < count; ++i) plugin.SetParameter(i, values[static_cast<std::size_t>(i)]);
+}
+
+std::string ProgramName(Plugin& plugin) {
+  // Far larger than the standard's 24 characters: plug-ins often write past them.
+  std::array<char, 256> name{};
+  plugin.Dispatch(effGetProgramName, 0, 0, name.data());
+  name.back() = '\0';
+  return name.data();
+}
+
+void SetProgramName(Plugin& plugin, const std::string& name) {
+  std::array<char, kVstMaxProgNameLen + 1> text{};
+  name.copy(text.data(), kVstMaxProgNameLen);
+  plugin.Dispatch(effSetProgramName, 0, 0, text.data());
+}
+
+VstInt32 ProgramCount(const Plugin& plugin) { return std::max(plugin.effect().numPrograms, 1); }
+
+PresetProgram CurrentProgram(Plugin& plugin) { return {ProgramName(plugin), Parameters(plugin)}; }
+
+// Visits every program, then returns to the one that was current.
+std::vector<PresetProgram> EveryProgram(Plugin& plugin) {
+  const VstIntPtr current = plugin.Dispatch(effGetProgram);
+  std::vector<PresetProgram> programs;
+  for (VstInt32 i = 0; i < ProgramCount(plugin); ++i) {
+    plugin.Dispatch(effSetProgram, 0, i);
+    programs.push_back(CurrentProgram(plugin));
+  }
+  plugin.Dispatch(effSetProgram, 0, current);
+  return programs;
+}
+
+void SetEveryProgram(Plugin& plugin, const Preset& preset, const std::string& path) {
+  if (preset.programs.size() != static_cast<std::size_t>(ProgramCount(plugin))) {
+    throw HostError(path + " holds " + std::to_string(preset.programs.size()) + " programs; " +
+                    plugin.path() + " has " + std::to_string(ProgramCount(plugin)));
+  }
+  for (std::size_t i = 0; i < preset.programs.size(); ++i) {
+    plugin.Dispatch(effSetProgram, 0, static_cast<VstIntPtr>(i));
+    SetProgramName(plugin, preset.programs[i].name);
+    SetParameters(plugin, preset.programs[i].parameters, path);
+  }
+  const bool known = preset.currentProgram >= 0 && preset.currentProgram < ProgramCount(plugin);
+  plugin.Dispatch(effSetProgram, 0, known ? preset.currentProgram : 0);
+}
+
+// --- Raw form: the bank chunk, or the parameter values little-endian ---
+
+Bytes LittleEndianFloats(const std::vector<float>& values) {
+  Bytes bytes;
+  for (const float value : values) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back((bits >> shift) & 0xFF);
+  }
+  return bytes;
+}
+
+std::vector<float> FloatsFromLittleEndian(const Bytes& bytes) {
+  std::vector<float> values;
+  for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+    std::uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i) bits = (bits << 8) | bytes[at + static_cast<std::size_t>(i)];
+    values.push_back(std::bit_cast<float>(bits));
+  }
+  return values;
+}
+
+Bytes RawState(Plugin& plugin) {
+  return KeepsChunks(plugin) ? GetChunk(plugin, false) : LittleEndianFloats(Parameters(plugin));
+}
+
+void RestoreRaw(Plugin& plugin, Bytes bytes, const std::string& path) {
+  if (bytes.empty()) throw HostError(path + " is empty");
+  if (KeepsChunks(plugin)) {
+    SetChunk(plugin, false, std::move(bytes));
+    return;
+  }
+  const std::size_t expected = static_cast<std::size_t>(plugin.effect().numParams) * 4;
+  if (bytes.size() != expected) {
+    throw HostError(path + " is not a state of " + plugin.path() + ": it has " +
+                    std::to_string(bytes.size()) + " bytes, not " + std::to_string(expected) +
+                    " (one 32-bit float per parameter)");
+  }
+  SetParameters(plugin, FloatsFromLittleEndian(bytes), path);
+}
+
+// --- Preset files ---
+
+Preset PresetOf(Plugin& plugin, bool bank) {
+  Preset preset;
+  preset.bank = bank;
+  preset.isChunk = KeepsChunks(plugin);
+  preset.uniqueId = plugin.effect().uniqueID;
+  preset.pluginVersion = plugin.effect().version;
+  preset.parameterCount = plugin.effect().numParams;
+  preset.programCount = plugin.effect().numPrograms;
+  preset.currentProgram = static_cast<VstInt32>(plugin.Dispatch(effGetProgram));
+  if (preset.isChunk) preset.chunk = GetChunk(plugin, !bank);
+  if (!bank) {
+    preset.programs.push_back(preset.isChunk ? PresetProgram{ProgramName(plugin), {}}
+                                             : CurrentProgram(plugin));
+  } else if (!preset.isChunk) {
+    preset.programs = EveryProgram(plugin);
+  }
+  return preset;
+}
+
+void CheckOwner(const Plugin& plugin, const Preset& preset, const std::string& path) {
+  if (preset.uniqueId == plugin.effect().uniqueID) return;
+  throw HostError(path + " holds a state of plug-in ID " + UniqueIdText(preset.uniqueId) + "; " +
+                  plugin.path() + " has ID " + UniqueIdText(plugin.effect().uniqueID));
+}
+
+void RestorePreset(Plugin& plugin, const Bytes& bytes, const std::string& path) {
+  Preset preset = DecodePreset(bytes, path);
+  CheckOwner(plugin, preset, path);
+  if (preset.isChunk && !KeepsChunks(plugin)) {
+    throw HostError(path + " holds a chunk, but " + plugin.path() +
+                    " does not keep its programs as chunks");
+  }
+  if (preset.bank && preset.isChunk) {
+    SetChunk(plugin, false, std::move(preset.chunk));
+  } else if (preset.bank) {
+    SetEveryProgram(plugin, preset, path);
+  } else {
+    if (preset.isChunk) {
+      SetChunk(plugin, true, std::move(preset.chunk));
+    } else {
+      SetParameters(plugin, preset.programs[0].parameters, path);
+    }
+    SetProgramName(plugin, preset.programs[0].name);
+  }
+}
+
+// --- Files ---
+
+Bytes ReadStateFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw HostError(path + " is a folder");
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) throw HostError(path + ": " + std::strerror(errno));
+  Bytes bytes;
+  std::array<std::uint8_t, 1 << 16> block;
+  while (const std::size_t count = std::fread(block.data(), 1, block.size(), file)) {
+    bytes.insert(bytes.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(count));
+    if (bytes.size() > kMaxStateBytes) break;
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) throw HostError("cannot read " + path);
+  if (bytes.size() > kMaxStateBytes) throw HostError(path + " is too large for a plug-in state");
+  return bytes;
+}
+
+void WriteStateFile(const std::string& path, const Bytes& bytes) {
+  AtomicOutput output(path);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t written = write(output.descriptor(), bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) throw HostError("cannot write " + path + ": " + std::strerror(errno));
+    done += static_cast<std::size_t>(written);
+  }
+  output.Commit();
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
+  return text.size() >= ending.size() &&
+         std::equal(ending.rbegin(), ending.rend(), text.rbegin(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+}  // namespace
+
+StateForm StateFormOf(const std::string& path) {
+  if (EndsWithIgnoringCase(path, ".fxp")) return StateForm::kProgram;
+  if (EndsWithIgnoringCase(path, ".fxb")) return StateForm::kBank;
+  return StateForm::kRaw;
+}
+
+SavedState SaveState(Plugin& plugin, const std::string& path) {
+  const StateForm form = StateFormOf(path);
+  const Bytes bytes = form == StateForm::kRaw
+                          ? RawState(plugin)
+                          : EncodePreset(PresetOf(plugin, form == StateForm::kBank));
+  WriteStateFile(path, bytes);
+  return {form, KeepsChunks(plugin), bytes.size()};
+}
+
+void LoadState(Plugin& plugin, const std::string& path) {
+  Bytes bytes = ReadStateFile(path);
+  if (StateFormOf(path) == StateForm::kRaw) {
+    RestoreRaw(plugin, std::move(bytes), path);
+  } else {
+    RestorePreset(plugin, bytes, path);
+  }
+}
+
+}  // namespace host
