@@ -96,18 +96,19 @@ case $case_name in
     tail -c 260 "$work/a.fxp" | cmp - "$work/a.bin" || fail "a.fxp holds another chunk"
     "$host" state save "$work/from-fxp.bin" --state "$work/a.fxp" >/dev/null || fail "save from a.fxp"
     cmp "$work/a.bin" "$work/from-fxp.bin" || fail "a.fxp restores another state"
-    # A render from the state is the render with the same settings, and --set overrides it.
+    # A render from the state is the render with the same settings, and --set
+    # overrides it. AU files, unlike WAV, carry no time of writing to compare.
     "$host" generate "$work/in.wav" >/dev/null || fail "generate"
     render() {
       name=$1; shift
-      "$host" process "$work/in.wav" "$work/$name.wav" --format float "$@" >/dev/null || fail "process $name"
+      "$host" process "$work/in.wav" "$work/$name.au" --format float "$@" >/dev/null || fail "process $name"
     }
     render set --set Peak=6.5 --set "Mode=Fat 2" --set Gain=3
     render state --state "$work/a.fxp"
     render set3 --set Peak=3 --set "Mode=Fat 2" --set Gain=3
     render state3 --state "$work/a.bin" --set Peak=3
-    cmp "$work/set.wav" "$work/state.wav" || fail "process --state differs from process --set"
-    cmp "$work/set3.wav" "$work/state3.wav" || fail "--set after --state differs"
+    cmp "$work/set.au" "$work/state.au" || fail "process --state differs from process --set"
+    cmp "$work/set3.au" "$work/state3.au" || fail "--set after --state differs"
     expect_output "editor of ZEFT" "$host" snapshot "$work/panel.png" --state "$work/a.fxp" --draws 1
     # Refusals.
     expect_error "holds a state of plug-in ID 'ZEFT'" "$host" state load "$work/a.fxp" --plugin "$test_plugin"

@@ -224,8 +224,8 @@ class RenderWithStateTest : public testing::Test {
     host::ApplySettings(plugin, {"Gain=-6", "Mode=Fat 1"});
     host::SaveState(plugin, folder_ / "state.fxp");
   }
-  Bytes Render(const std::string& output, const std::string& state,
-               const std::vector<std::string>& settings) {
+  std::vector<double> Render(const std::string& output, const std::string& state,
+                             const std::vector<std::string>& settings) {
     host::RenderRequest request;
     request.input = folder_ / "in.wav";
     request.output = folder_ / output;
@@ -234,7 +234,7 @@ class RenderWithStateTest : public testing::Test {
     request.settings = settings;
     SilentProgress progress;
     host::RenderFile(request, progress);
-    return ReadBytes(request.output);
+    return host_test::ReadSound(request.output).samples;
   }
 
   ScratchFolder folder_;
