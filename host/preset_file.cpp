@@ -1,5 +1,6 @@
 #include "host/preset_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
