@@ -38,12 +38,14 @@ void TQuonEffect::DoOpen() {
   setup.Reset();
   state.Reset();
   transport.Reset();
+  panel.Reset();
   for (std::int32_t n = 0; n < 6; ++n) SetString(n, kImageFiles[n]);
   for (std::int32_t n = 0; n < 6; ++n) SetLiteral(kFirstLiteral + n, kLiterals[n]);
 }
 
 void TQuonEffect::DoInit() {
   CVeST* const host = Host();
+  panel.colorR = panel.colorG = panel.colorB = panel.colorA = 0;
   FrameRate = 30;
   const double rate = leveler::FiniteOrZero(VeST_GetSampleRate(host));
   setup.sampleRate = rate;

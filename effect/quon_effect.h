@@ -8,6 +8,9 @@
 // is what an open does to all of them.
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "runtime/quon.h"
 #include "runtime/shared_double.h"
 
@@ -54,6 +57,31 @@ struct TLevelerTransport {
   void Reset() noexcept { *this = TLevelerTransport{}; }
 };
 
+// One knob of the panel, between runs of the drawing section.
+struct TKnobState {
+  double hover, dragging, lastY, shownValue, frameOffset;
+};
+
+// One check box of the options page.
+struct TCheckBoxState {
+  double hover;
+};
+
+// The drawing section's own variables, used on the editor thread; only the
+// colour is also cleared by initialization, on the host's thread.
+struct TLevelerPanel {
+  SharedDouble colorR, colorG, colorB, colorA;
+  double pointerButtons, pointerX, pointerY;
+  double controlsChanged, meterLevel, holdCount, readoutString;
+  double optionsOpen, optionsLatch;
+  std::array<TKnobState, 4> knobs;      // Gain, Peak, Comp/Lim, Emphasis
+  std::array<TCheckBoxState, 3> boxes;  // Flat, Fat 1, Fat 2
+
+  void Reset() noexcept { *this = TLevelerPanel{}; }
+};
+
+struct TKnobSpec;
+
 class TQuonEffect : public TQuon {
  public:
   TQuonEffect();
@@ -65,6 +93,7 @@ class TQuonEffect : public TQuon {
   // Final: the two-channel frames call it directly, without dispatch.
   void DoSample() final;
   void DoSerialize() override;
+  void DoGfx() override;
 
   // The settings the signal path reads, from the slider values.
   void ComputeControls();
@@ -73,6 +102,7 @@ class TQuonEffect : public TQuon {
   TLevelerSetup setup{};
   TLevelerState state{};
   TLevelerTransport transport{};
+  TLevelerPanel panel{};
 
  private:
   void RunFramesDirectly() noexcept;
@@ -88,4 +118,22 @@ class TQuonEffect : public TQuon {
   double ShapeAt(double level) const noexcept;
   double TableCell(const double* block0, double x) const noexcept;
   void ColorAndOutput(double inL, double inR, double gain) noexcept;
+
+  // The panel's elements, in drawing order.
+  void DrawNeedle();
+  void DrawReadout();
+  void DrawKnobs();
+  void DrawLamp();
+  void DrawOptionsPage();
+  void OptionsButton();
+  void DrawBuildLabel();
+  void ShowReadout(double dest, double format);
+  // A knob takes the pointer, then shows its value; it answers the value to
+  // keep in its slider, or nothing when neither the pointer nor a new value
+  // reached it.
+  std::optional<double> Knob(const TKnobSpec& spec, TKnobState& knob, SharedDouble& value);
+  void CheckBox(double x, double y, double size, double value, TCheckBoxState& box,
+                SharedDouble& selected);
+  void SetFillColor();
+  void SetFontColor();
 };
