@@ -4,9 +4,10 @@ BUILD := build/linux
 SANITIZED := build/asan
 FUZZ := build/fuzz
 FUZZ_SECONDS := 30
+WINDOWS := build/windows
 JOBS := 2
 
-.PHONY: all deps build test fuzz demo clean
+.PHONY: all deps build build-windows test fuzz demo clean
 
 all: build
 
@@ -16,9 +17,18 @@ deps:
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
+	@$(MAKE) --no-print-directory build-windows
+
+# The Windows plug-in, $(WINDOWS)/ZEFT.dll, cross-built with MinGW-w64; its
+# tests compare with the Linux build.
+build-windows: deps
+	@cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEFT_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WINDOWS) -j$(JOBS)
 
 # Unit tests run twice: as shipped, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer (only the tests labelled "unit" there).
+# UndefinedBehaviorSanitizer (only the tests labelled "unit" there); then the
+# fuzzers, and the Windows build's tests under Wine.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DZEFT_SANITIZE=address,undefined \
@@ -26,6 +36,7 @@ test: build
 	@cmake --build $(SANITIZED) -j$(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j$(JOBS) -L unit
 	@$(MAKE) --no-print-directory fuzz
+	tests/windows/wine_ctest.sh $(WINDOWS) --output-on-failure -j$(JOBS)
 
 # The libFuzzer targets, built with clang and sanitizers, each run for a
 # bounded time.

@@ -119,9 +119,10 @@ TEST(ReferenceControls, OnlyListedModesMoveTheOptionFlags) {
 
 TEST(ReferenceInit, ShapeTableHoldsTheCurve) {
   const ReferenceLeveler m = Ready();
-  EXPECT_EQ(m.Cell(1001), 1.0000666644271836);
-  EXPECT_EQ(m.Cell(1050), 1.192523177805951);
-  EXPECT_EQ(m.Cell(1099), 1.979581246117056);
+  // Below 1 the curve goes through pow, whose last bit differs between C libraries.
+  EXPECT_DOUBLE_EQ(m.Cell(1001), 1.0000666644271836);
+  EXPECT_DOUBLE_EQ(m.Cell(1050), 1.192523177805951);
+  EXPECT_DOUBLE_EQ(m.Cell(1099), 1.979581246117056);
   EXPECT_EQ(m.Cell(1100), 1.996007984031936);
   EXPECT_EQ(m.Cell(11000), 199.6007984031936);
   EXPECT_EQ(m.Cell(11001), 0);

@@ -68,8 +68,12 @@ TEST(Files, NamedFileInWritingModeIsStoredAtTeardownOneBytePerValue) {
     runtime.Files.push_back(TFileRecord{name, 0, {}, TFileRecord::kWriting});
     for (double value : {300.2, -1.0, 255.99995, 0.5, 65.0}) runtime.FileVar(1, value);
   }
-  std::ifstream stored(AbsolutePath(name), std::ios::binary);
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(stored), {}};
+  std::vector<unsigned char> bytes;
+  {
+    // Closed before the removal: Windows removes no file that is still open.
+    std::ifstream stored(AbsolutePath(name), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(stored), {});
+  }
   EXPECT_EQ(bytes, (std::vector<unsigned char>{44, 255, 0, 0, 65}));
   fs::remove(AbsolutePath(name));
 }

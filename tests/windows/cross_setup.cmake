@@ -1,0 +1,13 @@
+# What the test programs need when they are cross-built for Windows and run
+# under Wine (through CMAKE_CROSSCOMPILING_EMULATOR).
+
+# Debian has no MinGW build of GoogleTest: build it from its sources.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# stb's image reader, compiled here since Debian's libstb is built for Linux.
+add_library(zeft_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/stb_image.c)
+target_include_directories(zeft_stb SYSTEM PUBLIC /usr/include/stb)
+
+# The areas whose tests concern no Linux service (no X11, no dlopen).
+set(zeft_windows_test_areas effect plugin reference resources runtime state transforms windows)
