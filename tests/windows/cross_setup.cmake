@@ -7,7 +7,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 # stb's image reader, compiled here since Debian's libstb is built for Linux.
 add_library(zeft_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/stb_image.c)
-target_include_directories(zeft_stb SYSTEM PUBLIC /usr/include/stb)
+target_include_directories(zeft_stb SYSTEM PUBLIC ${ZEFT_STB_INCLUDE})
 
 # The areas whose tests concern no Linux service (no X11, no dlopen).
 set(zeft_windows_test_areas effect plugin reference resources runtime state transforms windows)

@@ -39,6 +39,10 @@ if [ ! -f "$WINEPREFIX/.zeft-ready" ]; then
   # A crash must end the program, not open a dialog that waits for ever.
   timeout 60 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog \
     /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+  # There is no window manager: Wine must not wait for one (2 s at every
+  # top-level window that appears or goes).
+  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed \
+    /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
   timeout 60 wineserver -w
   touch "$WINEPREFIX/.zeft-ready"
 fi

@@ -1,0 +1,262 @@
+// The editor's Win32 window, driven through the toolkit's frame as the
+// editor drives it, with synthesised input (run under Wine on an X display).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+#include "gui/toolkit/draw_context.h"
+#include "gui/toolkit/frame.h"
+#include "gui/toolkit/view.h"
+
+namespace {
+
+struct Event {
+  char kind;  // 'd'own, 'u'p, 'm'ove
+  CPoint where;
+  std::int32_t buttons;
+};
+
+// Fills a square with a colour and keeps every mouse event.
+class TestView : public CView {
+ public:
+  TestView(const CRect& size, std::vector<Event>& log) : CView(size), log_(log) {}
+
+  CColor colour{255, 0, 0, 255};
+
+  void draw(CDrawContext* context) override {
+    context->setFillColor(colour);
+    context->drawRect({10, 10, 50, 50}, kDrawFilled);
+  }
+  CMouseEventResult onMouseDown(const CPoint& p, std::int32_t b) override { return record('d', p, b); }
+  CMouseEventResult onMouseUp(const CPoint& p, std::int32_t b) override { return record('u', p, b); }
+  CMouseEventResult onMouseMoved(const CPoint& p, std::int32_t b) override { return record('m', p, b); }
+
+ private:
+  CMouseEventResult record(char kind, const CPoint& p, std::int32_t buttons) {
+    log_.push_back({kind, p, buttons});
+    return kMouseEventHandled;
+  }
+
+  std::vector<Event>& log_;
+};
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+class Win32WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Stands in for the host's window: a plain top-level window.
+    parent_ = CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(parent_, nullptr);
+    frame_ = new CFrame({0, 0, 200, 150}, parent_, nullptr);
+    view_ = new TestView({0, 0, 200, 150}, log_);
+    frame_->addView(view_);
+  }
+
+  void TearDown() override {
+    if (frame_ != nullptr) frame_->forget();
+    if (parent_ != nullptr) DestroyWindow(parent_);
+  }
+
+  HWND child() const { return static_cast<HWND>(frame_->getSystemWindow()); }
+
+  // A host's loop: dispatches the thread's messages and idles the editor,
+  // until done() holds or two seconds pass.
+  bool idleUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+      frame_->idle();
+      if (done()) return true;
+      Sleep(5);
+    }
+    return false;
+  }
+
+  COLORREF pixelAt(int x, int y) const {
+    HDC dc = GetDC(child());
+    const COLORREF pixel = GetPixel(dc, x, y);
+    ReleaseDC(child(), dc);
+    return pixel;
+  }
+
+  // Input as the system would deliver it, at a point of the editor's client area.
+  void pointer(int x, int y) const {
+    POINT point{x, y};
+    ClientToScreen(child(), &point);
+    send(MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point));
+  }
+  void button(DWORD flags, DWORD data = 0) const {
+    INPUT input = MouseInput(flags, {0, 0});
+    input.mi.mouseData = data;
+    send(input);
+  }
+  void key(WORD virtualKey, bool press) const {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = press ? 0 : KEYEVENTF_KEYUP;
+    send(input);
+  }
+
+  static INPUT MouseInput(DWORD flags, POINT screen) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    if (flags & MOUSEEVENTF_ABSOLUTE) {
+      input.mi.dx = Normalized(screen.x, GetSystemMetrics(SM_CXSCREEN));
+      input.mi.dy = Normalized(screen.y, GetSystemMetrics(SM_CYSCREEN));
+    }
+    return input;
+  }
+  // Absolute input runs from 0 to 65536 across the screen; rounded up, it
+  // lands on the pixel itself.
+  static LONG Normalized(int pixel, int extent) {
+    return static_cast<LONG>((static_cast<long long>(pixel) * 65536 + extent - 1) / extent);
+  }
+  static void send(INPUT input) { SendInput(1, &input, sizeof(INPUT)); }
+
+  std::vector<std::int32_t> pressBits() const {
+    std::vector<std::int32_t> bits;
+    for (const Event& e : log_) {
+      if (e.kind == 'd') bits.push_back(e.buttons);
+    }
+    return bits;
+  }
+  long releases() const {
+    return std::count_if(log_.begin(), log_.end(), [](const Event& e) { return e.kind == 'u'; });
+  }
+  bool shown() { return idleUntil([&] { return pixelAt(20, 20) == kRed; }); }
+
+  HWND parent_ = nullptr;
+  CFrame* frame_ = nullptr;
+  TestView* view_ = nullptr;
+  std::vector<Event> log_;
+};
+
+TEST_F(Win32WindowTest, OpensAsAChildOfTheHostWindowAndShowsTheDrawing) {
+  ASSERT_NE(child(), nullptr);
+  EXPECT_EQ(GetParent(child()), parent_);
+  EXPECT_TRUE(GetWindowLongA(child(), GWL_STYLE) & WS_CHILD);
+  RECT client{};
+  GetClientRect(child(), &client);
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 150);
+
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(pixelAt(100, 100), kBlack);
+}
+
+TEST_F(Win32WindowTest, APartialRepaintLandsInPlace) {
+  ASSERT_TRUE(shown());
+  view_->colour = {0, 0, 255, 255};
+  view_->invalidRect({30, 30, 60, 60});
+  EXPECT_TRUE(idleUntil([&] { return pixelAt(35, 35) == kBlue; }));
+  EXPECT_EQ(pixelAt(20, 20), kRed);
+  EXPECT_EQ(pixelAt(49, 49), kBlue);
+  EXPECT_EQ(pixelAt(55, 55), kBlack);
+}
+
+TEST_F(Win32WindowTest, WhatTheSystemUncoversIsPaintedAgain) {
+  ASSERT_TRUE(shown());
+  view_->colour = {0, 0, 255, 255};  // the view asks for no repaint itself
+  InvalidateRect(child(), nullptr, TRUE);
+  EXPECT_TRUE(idleUntil([&] { return pixelAt(20, 20) == kBlue; }));
+}
+
+TEST_F(Win32WindowTest, PressDragAndReleaseReachTheViewEvenOutsideTheWindow) {
+  ASSERT_TRUE(shown());
+  pointer(30, 40);
+  button(MOUSEEVENTF_LEFTDOWN);
+  pointer(60, 70);
+  pointer(350, 260);  // beyond the 200 x 150 editor
+  button(MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(idleUntil([&] { return releases() == 1; }));
+
+  EXPECT_EQ(pressBits(), std::vector<std::int32_t>{kLButton});
+  const auto press = std::find_if(log_.begin(), log_.end(), [](const Event& e) { return e.kind == 'd'; });
+  EXPECT_EQ(press->where.x, 30);
+  EXPECT_EQ(press->where.y, 40);
+  const auto outside = std::find_if(log_.begin(), log_.end(), [](const Event& e) {
+    return e.kind == 'm' && e.where.x == 350 && e.where.y == 260;
+  });
+  ASSERT_NE(outside, log_.end());
+  EXPECT_EQ(outside->buttons, kLButton);
+  EXPECT_EQ(log_.back().kind, 'u');
+  EXPECT_EQ(log_.back().where.x, 350);
+  EXPECT_EQ(log_.back().buttons, kLButton);
+}
+
+TEST_F(Win32WindowTest, AQuickSecondClickIsADoubleClick) {
+  ASSERT_TRUE(shown());
+  pointer(30, 40);
+  for (int click = 0; click < 2; ++click) {
+    button(MOUSEEVENTF_RIGHTDOWN);
+    button(MOUSEEVENTF_RIGHTUP);
+  }
+  ASSERT_TRUE(idleUntil([&] { return releases() == 2; }));
+  EXPECT_EQ(pressBits(), (std::vector<std::int32_t>{kRButton, kRButton | kDoubleClick}));
+}
+
+TEST_F(Win32WindowTest, ButtonsAndModifiersGiveTheirBits) {
+  struct Case {
+    WORD modifier;  // 0 for none
+    DWORD down, up, data;
+    std::int32_t bits;
+  };
+  const Case cases[] = {
+      {0, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, 0, kMButton},
+      {0, MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP, XBUTTON1, kButton4},
+      {0, MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP, XBUTTON2, kButton5},
+      {VK_SHIFT, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0, kLButton | kShift},
+      {VK_CONTROL, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0, kLButton | kControl},
+      {VK_MENU, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0, kLButton | kAlt},
+  };
+  ASSERT_TRUE(shown());
+  int y = 20;
+  for (const Case& c : cases) {
+    log_.clear();
+    pointer(100, y += 20);  // a new place each time: no double click
+    if (c.modifier != 0) key(c.modifier, true);
+    button(c.down, c.data);
+    button(c.up, c.data);
+    if (c.modifier != 0) key(c.modifier, false);
+    ASSERT_TRUE(idleUntil([&] { return releases() == 1; })) << c.bits;
+    EXPECT_EQ(pressBits(), std::vector<std::int32_t>{c.bits});
+    EXPECT_EQ(log_.back().buttons, c.bits);
+  }
+}
+
+TEST_F(Win32WindowTest, ReleasingTheFrameDestroysTheChildWindow) {
+  const HWND window = child();
+  ASSERT_TRUE(IsWindow(window));
+  frame_->forget();
+  frame_ = nullptr;
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(GetWindow(parent_, GW_CHILD), nullptr);
+}
+
+TEST_F(Win32WindowTest, AHostThatDestroysItsWindowFirstLeavesAFrameThatStillCloses) {
+  DestroyWindow(parent_);
+  parent_ = nullptr;
+  EXPECT_EQ(child(), nullptr);
+  frame_->idle();
+}
+
+TEST(Win32Window, AParentThatIsNotAWindowLeavesTheFrameOffScreen) {
+  CFrame* frame = new CFrame({0, 0, 10, 10}, reinterpret_cast<void*>(0x7FFFFFF0ull), nullptr);
+  EXPECT_EQ(frame->getSystemWindow(), nullptr);
+  frame->idle();
+  frame->forget();
+}
+
+}  // namespace
