@@ -47,9 +47,10 @@ TEST_F(InitializationTest, CoefficientsAt44100) {
 
 TEST_F(InitializationTest, ShapeTable) {
   driver.Start();
-  EXPECT_EQ(leveler.MemoryRead(1001), 1.0000666644271836);
-  EXPECT_EQ(leveler.MemoryRead(1050), 1.192523177805951);
-  EXPECT_EQ(leveler.MemoryRead(1099), 1.979581246117056);
+  // Below 1 the curve goes through pow, whose last bit differs between C libraries.
+  EXPECT_DOUBLE_EQ(leveler.MemoryRead(1001), 1.0000666644271836);
+  EXPECT_DOUBLE_EQ(leveler.MemoryRead(1050), 1.192523177805951);
+  EXPECT_DOUBLE_EQ(leveler.MemoryRead(1099), 1.979581246117056);
   EXPECT_EQ(leveler.MemoryRead(1100), 1.996007984031936);
   EXPECT_EQ(leveler.MemoryRead(11000), 199.6007984031936);
   EXPECT_EQ(leveler.MemoryRead(11001), 0.0);

@@ -12,6 +12,7 @@
 #include "gui/toolkit/draw_context.h"
 #include "gui/toolkit/frame.h"
 #include "gui/toolkit/view.h"
+#include "synthetic_input.h"
 
 namespace {
 
@@ -89,41 +90,9 @@ class Win32WindowTest : public testing::Test {
     return pixel;
   }
 
-  // Input as the system would deliver it, at a point of the editor's client area.
-  void pointer(int x, int y) const {
-    POINT point{x, y};
-    ClientToScreen(child(), &point);
-    send(MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point));
-  }
-  void button(DWORD flags, DWORD data = 0) const {
-    INPUT input = MouseInput(flags, {0, 0});
-    input.mi.mouseData = data;
-    send(input);
-  }
-  void key(WORD virtualKey, bool press) const {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = virtualKey;
-    input.ki.dwFlags = press ? 0 : KEYEVENTF_KEYUP;
-    send(input);
-  }
-
-  static INPUT MouseInput(DWORD flags, POINT screen) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if (flags & MOUSEEVENTF_ABSOLUTE) {
-      input.mi.dx = Normalized(screen.x, GetSystemMetrics(SM_CXSCREEN));
-      input.mi.dy = Normalized(screen.y, GetSystemMetrics(SM_CYSCREEN));
-    }
-    return input;
-  }
-  // Absolute input runs from 0 to 65536 across the screen; rounded up, it
-  // lands on the pixel itself.
-  static LONG Normalized(int pixel, int extent) {
-    return static_cast<LONG>((static_cast<long long>(pixel) * 65536 + extent - 1) / extent);
-  }
-  static void send(INPUT input) { SendInput(1, &input, sizeof(INPUT)); }
+  void pointer(int x, int y) const { synthetic::MovePointer(child(), x, y); }
+  static void button(DWORD flags, DWORD data = 0) { synthetic::MouseButton(flags, data); }
+  static void key(WORD virtualKey, bool press) { synthetic::Key(virtualKey, press); }
 
   std::vector<std::int32_t> pressBits() const {
     std::vector<std::int32_t> bits;

@@ -1,0 +1,27 @@
+#!/bin/sh
+# The editor under Wine, on the X display wine_ctest.sh provides: the test
+# host opens it in a host window and waits; the screenshot is taken from the
+# X server, as a user would see the screen; then the host checks it and drags
+# a knob.
+#   editor_screenshot.sh <emulator> <test host> <plug-in> <panel image> <output folder>
+set -eu
+emulator=$1 host=$2 plugin=$3 panel=$4 out=$5
+mkdir -p "$out"
+rm -f "$out/ready" "$out/go" "$out/editor.png"
+
+timeout 300 "$emulator" "$host" editor "$plugin" "$panel" "$out/editor.png" "$out/ready" "$out/go" &
+pid=$!
+tries=0
+until [ -f "$out/ready" ]; do
+  tries=$((tries + 1))
+  if ! kill -0 "$pid" 2>/dev/null || [ "$tries" -gt 600 ]; then
+    echo "the editor did not show" >&2
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" || true
+    exit 1
+  fi
+  sleep 0.1
+done
+timeout 60 import -display "$DISPLAY" -window root "$out/editor.png"
+touch "$out/go"
+wait "$pid"
