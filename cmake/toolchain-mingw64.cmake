@@ -20,8 +20,4 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT    "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
-# stb is headers only: the build machine's copy serves this target too. Its
-# folder is given here because the searches above look only under MinGW's root.
-set(ZEFT_STB_INCLUDE /usr/include/stb CACHE PATH "stb's headers")
-
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)

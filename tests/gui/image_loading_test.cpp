@@ -127,7 +127,7 @@ TEST_F(ImageLoadingTest, AMissingImageIsLoggedOnceAndDrawsTheErrorBox) {
   EXPECT_NE(record.ImageHandle, nullptr);
   EXPECT_EQ(record.ImageWidth, 0.0);
   if (logged) {
-    EXPECT_EQ(*logged, "Unable to load: " + ModuleDirectory() + "gui_test_images/missing.png\n");
+    EXPECT_EQ(*logged, "Unable to load: " + AbsolutePath("gui_test_images/missing.png") + "\n");
   }
   const CPixelBuffer& pixels = p.render();
   EXPECT_EQ(pixels.colorAt(11, 11), kRed);

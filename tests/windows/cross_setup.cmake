@@ -9,5 +9,6 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 add_library(zeft_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/stb_image.c)
 target_include_directories(zeft_stb SYSTEM PUBLIC ${ZEFT_STB_INCLUDE})
 
-# The areas whose tests concern no Linux service (no X11, no dlopen).
-set(zeft_windows_test_areas effect plugin reference resources runtime state transforms windows)
+# Areas of Linux-only tests (zeft-host is a Linux program); within the other
+# areas, each CMakeLists.txt keeps its Linux-only tests out itself.
+set(zeft_linux_only_test_areas host)
