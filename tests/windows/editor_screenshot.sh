@@ -4,12 +4,18 @@
 # X server, as a user would see the screen; then the host checks it and drags
 # a knob.
 #   editor_screenshot.sh <emulator> <test host> <plug-in> <panel image> <output folder>
+# The plug-in is run from a folder of the output folder (a copy of it when it
+# lies elsewhere) so that nothing but what lies beside it is found there.
 set -eu
 emulator=$1 host=$2 plugin=$3 panel=$4 out=$5
 mkdir -p "$out"
-rm -f "$out/ready" "$out/go" "$out/editor.png"
+if [ "$(cd "$(dirname "$plugin")" && pwd)" != "$(cd "$out" && pwd)" ]; then
+  cp "$plugin" "$out/"
+fi
+plugin="$out/$(basename "$plugin")"
+rm -f "$out/ready" "$out/go" "$out/screen.png"
 
-timeout 300 "$emulator" "$host" editor "$plugin" "$panel" "$out/editor.png" "$out/ready" "$out/go" &
+timeout 300 "$emulator" "$host" editor "$plugin" "$panel" "$out/screen.png" "$out/ready" "$out/go" &
 pid=$!
 tries=0
 until [ -f "$out/ready" ]; do
@@ -22,6 +28,6 @@ until [ -f "$out/ready" ]; do
   fi
   sleep 0.1
 done
-timeout 60 import -display "$DISPLAY" -window root "$out/editor.png"
+timeout 60 import -display "$DISPLAY" -window root "$out/screen.png"
 touch "$out/go"
 wait "$pid"
