@@ -24,5 +24,6 @@ extern const Command kGenerateCommand;
 extern const Command kCompareCommand;
 extern const Command kSnapshotCommand;
 extern const Command kStateCommand;
+extern const Command kValidateCommand;
 
 }  // namespace host

@@ -14,7 +14,7 @@ namespace {
 constexpr const host::Command* kCommands[] = {
     &host::kInfoCommand,     &host::kProcessCommand, &host::kBenchCommand,
     &host::kGenerateCommand, &host::kCompareCommand, &host::kSnapshotCommand,
-    &host::kStateCommand,
+    &host::kStateCommand,    &host::kValidateCommand,
 };
 
 void PrintUsage(std::FILE* out) {

@@ -7,46 +7,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <mutex>
 
 namespace host {
 namespace {
 
-constexpr const char* kHostName = "ZEFT host";
-
-// Plug-ins call back with their descriptor; this finds the session of the
-// instance. During the entry call the descriptor is not known yet, so the
-// default session answers.
-class SessionRegistry {
- public:
-  void Add(const AEffect* effect, HostSession* session) {
-    std::lock_guard lock(mutex_);
-    sessions_[effect] = session;
-  }
-  void Remove(const AEffect* effect) {
-    std::lock_guard lock(mutex_);
-    sessions_.erase(effect);
-  }
-  HostSession& Find(const AEffect* effect) {
-    std::lock_guard lock(mutex_);
-    const auto found = sessions_.find(effect);
-    return found == sessions_.end() ? fallback_ : *found->second;
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<const AEffect*, HostSession*> sessions_;
-  HostSession fallback_;
-};
-
-SessionRegistry& Sessions() {
-  static SessionRegistry registry;
-  return registry;
-}
-
-// A stopped transport at the start of the song: 120 bpm, 4/4.
-VstTimeInfo* StoppedTransport(HostSession& session) {
+// A stopped transport at the start of the song: 120 bpm, 4/4. Filled while
+// the plug-in is stopped, so a plug-in reading it from several threads
+// never sees it change.
+void StopTransport(HostSession& session) {
   VstTimeInfo& time = session.timeInfo;
   time = VstTimeInfo{};
   time.sampleRate = session.sampleRate;
@@ -54,7 +22,25 @@ VstTimeInfo* StoppedTransport(HostSession& session) {
   time.timeSigNumerator = 4;
   time.timeSigDenominator = 4;
   time.flags = kVstPpqPosValid | kVstTempoValid | kVstBarsValid | kVstTimeSigValid;
-  return &time;
+}
+
+constexpr const char* kHostName = "ZEFT host";
+
+HostSession DefaultSession() {
+  HostSession session;
+  StopTransport(session);
+  return session;
+}
+
+const HostSession kDefaultSession = DefaultSession();
+
+// Plug-ins call back with their descriptor, whose `user` field holds the
+// instance's session; it is read without a lock, since plug-ins call back
+// from their audio thread. During the entry call the descriptor is not
+// known yet, so a default session answers.
+const HostSession& SessionOf(const AEffect* effect) {
+  if (effect == nullptr || effect->user == nullptr) return kDefaultSession;
+  return *static_cast<const HostSession*>(effect->user);
 }
 
 VstIntPtr CopyHostName(void* ptr) {
@@ -95,11 +81,11 @@ VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr, vo
     case audioMasterVersion:
       return kVstVersion;
     case audioMasterGetTime:
-      return reinterpret_cast<VstIntPtr>(StoppedTransport(Sessions().Find(effect)));
+      return reinterpret_cast<VstIntPtr>(&SessionOf(effect).timeInfo);
     case audioMasterGetSampleRate:
-      return static_cast<VstIntPtr>(Sessions().Find(effect).sampleRate);
+      return static_cast<VstIntPtr>(SessionOf(effect).sampleRate);
     case audioMasterGetBlockSize:
-      return Sessions().Find(effect).blockSize;
+      return SessionOf(effect).blockSize;
     case audioMasterGetVendorString:
     case audioMasterGetProductString:
       return CopyHostName(ptr);
@@ -135,14 +121,14 @@ Plugin::Plugin(const std::string& path) : path_(path), session_(std::make_unique
     throw HostError(null ? path + ": the plug-in's entry returned no plug-in"
                          : path + " is not a VST 2.4 plug-in: its descriptor lacks the VST magic");
   }
-  Sessions().Add(effect_, session_.get());
+  StopTransport(*session_);
+  effect_->user = session_.get();
   Dispatch(effOpen);
 }
 
 Plugin::~Plugin() {
   if (started_) Stop();
   Dispatch(effClose);
-  Sessions().Remove(effect_);
   dlclose(library_);
 }
 
@@ -189,6 +175,7 @@ void Plugin::SetParameter(VstInt32 index, float value) {
 void Plugin::Start(double sampleRate, VstInt32 blockSize) {
   session_->sampleRate = sampleRate;
   session_->blockSize = blockSize;
+  StopTransport(*session_);
   Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
   Dispatch(effSetBlockSize, 0, blockSize);
   Dispatch(effMainsChanged, 0, 1);

@@ -15,7 +15,7 @@ namespace host {
 struct HostSession {
   double sampleRate = 48000.0;
   VstInt32 blockSize = 512;
-  VstTimeInfo timeInfo{};  // filled on each audioMasterGetTime, kept for the plug-in to read
+  VstTimeInfo timeInfo{};  // what audioMasterGetTime points to; set while the plug-in is stopped
 };
 
 // The callback every plug-in gets: version 2400, a stopped transport at

@@ -1,5 +1,6 @@
 #include "runtime/quon_description.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -65,7 +66,9 @@ void CQuonDescription::SetParameter(std::int32_t index, double value) {
   const TSliderRecord* r = Record(index);
   // A non-finite host value would make every setting derived from it NaN.
   if (r == nullptr || !std::isfinite(value)) return;
-  const double x = (r->Maximum - r->Minimum) * value + r->Minimum;
+  // One outside 0..1 would take the slider out of the range the effect's
+  // arithmetic is written for (a negative Peak makes the drive NaN for good).
+  const double x = (r->Maximum - r->Minimum) * std::clamp(value, 0.0, 1.0) + r->Minimum;
   const double q = std::floor((x + 0.5 * r->Step) / r->Step) * r->Step;
   SharedDouble& slider = SliderValues[r->Number & 127];
   const double d = q - slider;

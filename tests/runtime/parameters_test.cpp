@@ -94,6 +94,16 @@ TEST(Parameters, NonFiniteHostValuesAreIgnored) {
   EXPECT_EQ(effect.sliderRuns, 1);
 }
 
+TEST(Parameters, HostValuesOutside0To1SetTheEndsOfTheRange) {
+  SliderEffect effect;
+  effect.SetParameter(2, -1.0);
+  EXPECT_EQ(effect.SliderValues[7], -10.0);
+  effect.SetParameter(0, 2.0);
+  EXPECT_EQ(effect.SliderValues[1], 10.0);
+  effect.SetParameter(0, -1e30);
+  EXPECT_EQ(effect.SliderValues[1], 0.0);
+}
+
 TEST(Parameters, StepCountsFromZeroNotFromTheMinimum) {
   SliderEffect effect;
   effect.SetParameter(2, 0.51);  // -10 + 20 * 0.51 = 0.2: nearest half step is 0

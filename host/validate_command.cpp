@@ -1,0 +1,116 @@
+// `zeft-host validate`: checks a VST 2.4 plug-in the way demanding hosts and
+// plug-in validators exercise one, and reports each check.
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "host/command.h"
+#include "host/command_line.h"
+#include "host/plugin_host.h"
+#include "host/validator/check_groups.h"
+#include "host/validator/group_runner.h"
+
+namespace host {
+namespace {
+
+using validator::CheckGroup;
+
+// Generous: sanitizer builds run many times slower than release ones.
+constexpr unsigned kGroupTimeoutSeconds = 900;
+
+struct ValidateRequest {
+  validator::ValidationOptions options;
+  std::vector<std::string> only;  // group names; empty for all
+};
+
+std::vector<std::string> SplitNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    if (comma > start) names.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return names;
+}
+
+ValidateRequest ParseRequest(const Arguments& arguments) {
+  ValidateRequest request;
+  request.options.plugin = DefaultPluginPath();
+  request.options.seed = std::random_device{}();
+  bool pluginGiven = false;
+  ArgumentReader reader(arguments);
+  while (!reader.Done()) {
+    const std::string argument = reader.Take();
+    if (argument == "--seed") {
+      request.options.seed = static_cast<std::uint64_t>(
+          ParseInteger(reader.TakeValue(argument), argument, 0, 0x7FFFFFFF));
+    } else if (argument == "--quick") {
+      request.options.quick = true;
+    } else if (argument == "--only") {
+      request.only = SplitNames(reader.TakeValue(argument));
+    } else if (IsOption(argument) || pluginGiven) {
+      throw HostError("validate: unexpected argument " + argument);
+    } else {
+      request.options.plugin = argument;
+      pluginGiven = true;
+    }
+  }
+  return request;
+}
+
+// The load group always runs first; --only picks among the others.
+std::vector<CheckGroup> SelectGroups(const std::vector<std::string>& only) {
+  const auto all = validator::AllGroups();
+  std::vector<CheckGroup> groups{all.front()};
+  for (const std::string& name : only) {
+    bool known = false;
+    for (const CheckGroup& group : all) known = known || name == group.name;
+    if (!known) throw HostError("validate: no group of checks is called " + name);
+  }
+  for (const CheckGroup& group : all.subspan(1)) {
+    bool wanted = only.empty();
+    for (const std::string& name : only) wanted = wanted || name == group.name;
+    if (wanted) groups.push_back(group);
+  }
+  return groups;
+}
+
+int RunValidate(const Arguments& arguments) {
+  const ValidateRequest request = ParseRequest(arguments);
+  const std::vector<CheckGroup> groups = SelectGroups(request.only);
+  std::printf("validating %s with seed %llu%s\n", request.options.plugin.c_str(),
+              static_cast<unsigned long long>(request.options.seed),
+              request.options.quick ? ", quick" : "");
+  const validator::RunTotals totals =
+      validator::RunGroups(request.options, groups, kGroupTimeoutSeconds);
+  std::printf("%d passed, %d failed", totals.passed, totals.failed);
+  if (totals.skipped > 0) std::printf(", %d skipped", totals.skipped);
+  std::printf("\n");
+  return totals.failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+const Command kValidateCommand{
+    "validate",
+    "[PLUGIN.so] [--seed N] [--quick] [--only GROUP,...]",
+    "Checks a VST 2.4 plug-in as demanding hosts exercise it.",
+    "Runs groups of checks on the plug-in (default: the ZEFT.so next to\n"
+    "zeft-host) and prints each with pass, FAIL or skip, then \"N passed, N\n"
+    "failed\". Exits with 1 when a check failed. Each group runs in a process of\n"
+    "its own, so a crash or a hang fails that group and the run goes on.\n"
+    "\n"
+    "groups: load, lifecycle, description, dispatcher, processing, signals,\n"
+    "parameters, state, editor (needs DISPLAY), threads, realtime, memory,\n"
+    "timing. The realtime and memory groups watch the allocator, which builds\n"
+    "with a sanitizer do not allow; they are skipped there.\n"
+    "\n"
+    "  --seed N         the random choices of this run (default: a new one,\n"
+    "                   printed first); the same seed repeats a run\n"
+    "  --quick          fewer repetitions and shorter runs\n"
+    "  --only GROUP,... only these groups (after load)\n",
+    RunValidate,
+};
+
+}  // namespace host
