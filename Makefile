@@ -2,12 +2,13 @@
 # `make test` builds everything and runs every test.
 BUILD := build/linux
 SANITIZED := build/asan
+THREADED := build/tsan
 FUZZ := build/fuzz
 FUZZ_SECONDS := 30
 WINDOWS := build/windows
 JOBS := 2
 
-.PHONY: all deps build build-windows test fuzz demo clean
+.PHONY: all deps build build-windows test tsan fuzz demo clean
 
 all: build
 
@@ -27,16 +28,29 @@ build-windows: deps
 	@cmake --build $(WINDOWS) -j$(JOBS)
 
 # Unit tests run twice: as shipped, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer (only the tests labelled "unit" there); then the
-# fuzzers, and the Windows build's tests under Wine.
+# UndefinedBehaviorSanitizer (only the tests labelled "unit" there), where
+# `zeft-host validate` also checks ZEFT.so in full; then the threads under
+# ThreadSanitizer, the fuzzers, and the Windows build's tests under Wine.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DZEFT_SANITIZE=address,undefined \
 	  -DZEFT_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(SANITIZED) -j$(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j$(JOBS) -L unit
+	ctest --test-dir $(SANITIZED) --output-on-failure -L validation
+	@$(MAKE) --no-print-directory tsan
 	@$(MAKE) --no-print-directory fuzz
 	tests/windows/wine_ctest.sh $(WINDOWS) --output-on-failure -j$(JOBS)
+
+# ThreadSanitizer: the plug-in and zeft-host, whose validation runs the
+# checks that use threads, and the unit tests of concurrent use.
+THREAD_TESTS := effect_concurrency_test transforms_threads_test
+tsan: deps
+	@cmake -S . -B $(THREADED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEFT_SANITIZE=thread \
+	  -DZEFT_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(THREADED) -j$(JOBS) --target ZEFT zeft-host $(THREAD_TESTS)
+	ctest --test-dir $(THREADED) --output-on-failure \
+	  -R '^(effect_concurrency_test|transforms_threads_test|validator_zeft)$$'
 
 # The libFuzzer targets, built with clang and sanitizers, each run for a
 # bounded time.

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 namespace host::validator {
@@ -41,12 +42,18 @@ bool InThisExecutable(void* address) {
          info.dli_fbase == self.dli_fbase;
 }
 
+// The function's name where the library exports it, and always the offset
+// in the library, for addr2line.
 std::string FrameName(void* address) {
   Dl_info info{};
-  if (dladdr(address, &info) == 0) return "?";
-  const std::string file = info.dli_fname != nullptr ? info.dli_fname : "?";
-  const std::string name = info.dli_sname != nullptr ? info.dli_sname : "?";
-  return name + " in " + file.substr(file.rfind('/') + 1);
+  if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return "?";
+  const std::string file = info.dli_fname;
+  char offset[32];
+  std::snprintf(offset, sizeof offset, "+0x%zx",
+                static_cast<std::size_t>(static_cast<char*>(address) -
+                                         static_cast<char*>(info.dli_fbase)));
+  const std::string where = file.substr(file.rfind('/') + 1) + offset;
+  return info.dli_sname != nullptr ? std::string(info.dli_sname) + " in " + where : where;
 }
 
 }  // namespace
@@ -67,13 +74,15 @@ void ResetWatchedTotals() noexcept {
   gCallSiteTaken = false;
 }
 
-// The innermost frames are the counting allocator's, in this executable; the
-// names start at the first frame outside it.
+// The innermost frames are the counting allocator's, in this executable, and
+// so are the outermost, the validator's; what lies between is the plug-in's.
 std::string FirstWatchedCallSite() {
-  int first = 0;
-  while (first < gCallSiteFrames && InThisExecutable(gCallSite[first])) ++first;
+  int frame = 0;
+  while (frame < gCallSiteFrames && InThisExecutable(gCallSite[frame])) ++frame;
   std::string site;
-  for (int i = first; i < gCallSiteFrames; ++i) site += "  " + FrameName(gCallSite[i]) + "\n";
+  for (; frame < gCallSiteFrames && !InThisExecutable(gCallSite[frame]); ++frame) {
+    site += "  " + FrameName(gCallSite[frame]) + "\n";
+  }
   return site;
 }
 

@@ -1,8 +1,8 @@
 // The state a host saves and restores: chunks that come back byte for
 // byte, broken chunks that must not harm, and saving and restoring while
 // the audio thread runs.
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "host/validator/audio_driver.h"
@@ -118,10 +118,13 @@ void CheckBrokenChunks(Validation& validation, Plugin& plugin) {
   Findings findings;
   const int randomChunks = validation.Count(500, 100);
   for (int i = 0; i < randomChunks; ++i) {
-    Chunk chunk(static_cast<std::size_t>(validation.Between(0, static_cast<int>(good.size()) * 2 + 16)));
+    const int size = validation.Between(0, static_cast<int>(good.size()) * 2 + 16);
+    Chunk chunk(static_cast<std::size_t>(size));
     for (std::uint8_t& byte : chunk) byte = static_cast<std::uint8_t>(validation.Between(0, 255));
     // Half of them start like a good chunk, to get past a first check.
-    if (i % 2 == 1) std::memcpy(chunk.data(), good.data(), std::min(chunk.size(), good.size() / 2));
+    if (i % 2 == 1) {
+      std::copy_n(good.begin(), std::min(chunk.size(), good.size() / 2), chunk.begin());
+    }
     RestoreChunk(plugin, chunk, i % 4 == 3);
     NoteHealth(plugin, driver, "random chunk " + std::to_string(i), findings);
   }

@@ -91,8 +91,9 @@ void CheckPrecision(Validation& validation) {
     std::snprintf(text, sizeof text, "%s %.1f us", entry.name, ns / 1000);
     detail += std::string(", ") + text;
     if (ns > kAllowedRatio * musicNs + kAllowedSlackNs) {
-      findings.Add(std::string(text) + " per block against music's " +
-                   std::to_string(musicNs / 1000) + " us");
+      std::snprintf(text, sizeof text, "%s %.1f us per block against music's %.1f us",
+                    entry.name, ns / 1000, musicNs / 1000);
+      findings.Add(text);
     }
   }
   validation.report.Expect(std::string("silence and denormal-range input cost no more than music, ") +
