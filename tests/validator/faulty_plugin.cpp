@@ -1,6 +1,7 @@
 // A small stereo plug-in for testing the validator: a gentle low-pass
 // blend with two parameters. Built once sound and once per fault, each a
 // defect a validator must report (ZEFT_FAULT names it).
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -31,7 +32,7 @@ constexpr double kTiny = 1e-20;
 
 struct Blend {
   AEffect effect{};
-  float parameters[kParameters] = {0.5f, 0.25f};
+  std::atomic<float> parameters[kParameters] = {0.5f, 0.25f};  // set and read on any thread
   double memory[2] = {};
   std::mutex mutex;
 };
@@ -55,8 +56,8 @@ void Process(AEffect* effect, Sample** inputs, Sample** outputs, VstInt32 frames
   Blend& blend = Of(effect);
   if constexpr (kFault == Fault::kAllocates) std::free(gAllocate(sizeof(Sample) * frames + 1));
   if constexpr (kFault == Fault::kLocks) std::lock_guard lock(blend.mutex);
-  const double mix = blend.parameters[0];
-  const double pole = 0.1 + 0.8 * blend.parameters[1];
+  const double mix = blend.parameters[0].load(std::memory_order_relaxed);
+  const double pole = 0.1 + 0.8 * blend.parameters[1].load(std::memory_order_relaxed);
   for (int c = 0; c < 2; ++c) {
     double memory = blend.memory[c];
     for (VstInt32 i = 0; i < frames; ++i) {
@@ -72,12 +73,14 @@ void Process(AEffect* effect, Sample** inputs, Sample** outputs, VstInt32 frames
 
 void SetParameter(AEffect* effect, VstInt32 index, float value) {
   if (index >= 0 && index < kParameters && std::isfinite(value)) {
-    Of(effect).parameters[index] = std::fmin(1.0f, std::fmax(0.0f, value));
+    Of(effect).parameters[index].store(std::fmin(1.0f, std::fmax(0.0f, value)),
+                                       std::memory_order_relaxed);
   }
 }
 
 float GetParameter(AEffect* effect, VstInt32 index) {
-  return index >= 0 && index < kParameters ? Of(effect).parameters[index] : 0.0f;
+  if (index < 0 || index >= kParameters) return 0.0f;
+  return Of(effect).parameters[index].load(std::memory_order_relaxed);
 }
 
 void Display(AEffect* effect, VstInt32 index, void* ptr) {
