@@ -6,6 +6,7 @@
 #include "gui/editor_snapshot.h"
 #include "gui/toolkit/font_desc.h"
 #include "gui/vest_editor.h"
+#include "plugin/denormal_guard.h"
 
 namespace {
 
@@ -58,10 +59,12 @@ void CVeST::resume() {
 }
 
 void CVeST::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
+  const DenormalGuard guard;
   Call(callbacks.ProcessReplacing, this, inputs, outputs, frames);
 }
 
 void CVeST::processDoubleReplacing(double** inputs, double** outputs, VstInt32 frames) {
+  const DenormalGuard guard;
   Call(callbacks.ProcessDoubleReplacing, this, inputs, outputs, frames);
 }
 

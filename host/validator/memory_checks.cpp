@@ -32,18 +32,19 @@ std::unique_ptr<Plugin> PlayingInstance(const std::string& path) {
 }
 
 // The first instance's figure includes what the library keeps for the
-// whole process; a second one shows the cost of each further instance.
+// whole process (tables, its runtime's pools), which all instances share;
+// a second one shows what each instance holds.
 void CheckInstanceSize(Validation& validation) {
   const std::int64_t start = HeapBytesInUse();
   const auto first = PlayingInstance(validation.options.plugin);
   const std::int64_t withFirst = HeapBytesInUse();
   const auto second = PlayingInstance(validation.options.plugin);
-  const std::int64_t firstSize = withFirst - start;
-  const std::int64_t secondSize = HeapBytesInUse() - withFirst;
+  const std::int64_t instanceSize = HeapBytesInUse() - withFirst;
+  const std::int64_t shared = withFirst - start - instanceSize;
   const std::string check = "an instance without its editor holds at most 1 MiB";
-  const std::string detail = "the first " + KiB(firstSize) + " with the library's own, a second " +
-                             KiB(secondSize);
-  if (firstSize > kInstanceLimit) {
+  const std::string detail = KiB(instanceSize) + ", and " + KiB(shared) +
+                             " more the library keeps for all instances";
+  if (instanceSize > kInstanceLimit) {
     validation.report.Fail(check, detail);
   } else {
     validation.report.Pass(check, detail);

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "plugin/cvest.h"
 #include "plugin/zeft_plugin.h"
 #include "support/fake_host.h"
@@ -204,3 +208,24 @@ TEST_F(PluginTest, SurvivesEveryOpcodeWithNullAndOddArguments) {
 }
 
 }  // namespace
+
+#if defined(__SSE2__)
+// Denormal input costs many times the normal price unless the processor
+// takes it as zero while the plug-in processes; the host's thread keeps
+// its own mode.
+TEST_F(PluginTest, DenormalInputComesOutAsZeroAndTheThreadKeepsItsMode) {
+  Dispatch(effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+  Dispatch(effect, effSetBlockSize, 0, 64);
+  Dispatch(effect, effMainsChanged, 0, 1);
+  std::vector<double> left(64, 1e-310), right(64, -1e-310), outLeft(64, 1.0), outRight(64, 1.0);
+  double* inputs[] = {left.data(), right.data()};
+  double* outputs[] = {outLeft.data(), outRight.data()};
+  const unsigned mode = _mm_getcsr();
+  effect->processDoubleReplacing(effect, inputs, outputs, 64);
+  EXPECT_EQ(_mm_getcsr(), mode);
+  for (int i = 0; i < 64; ++i) {
+    EXPECT_EQ(outLeft[i], 0.0) << i;
+    EXPECT_EQ(outRight[i], 0.0) << i;
+  }
+}
+#endif
