@@ -1,6 +1,7 @@
 // Every opcode of the dispatcher with arguments a careful host could pass,
 // in both the suspended and the resumed state, and opcodes no version of
 // the interface defines.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
