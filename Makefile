@@ -56,7 +56,7 @@ tsan: deps
 # bounded time.
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEFT_FUZZ=ON \
-	  -DZEFT_BUILD_BENCH=OFF >/dev/null
+	  -DZEFT_BUILD_BENCH=OFF -DZEFT_BUILD_HOST=ON >/dev/null
 	@cmake --build $(FUZZ) -j$(JOBS) --target chunk_fuzzer dispatcher_fuzzer
 	tests/fuzz/run-fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
