@@ -263,7 +263,6 @@ TEST_F(CheckBoxTest, AKnobUnderThePageStillDrags) {
 // are not written back.
 TEST(PanelLifecycleTest, DrawingBeforeTheFirstResumeKeepsTheSliderValues) {
   PanelPlugin p(false);
-  p.OpenEditor();
   p.Draws(3);
   p.Resume();
   p.Draw();

@@ -8,13 +8,12 @@
 #include "plugin/host_services.h"
 #include "plugin/zeft_plugin.h"
 
-PanelPlugin::PanelPlugin(bool start) : effect(CreateZeftPlugin(host.callback())) {
+PanelPlugin::PanelPlugin(bool resume, bool openEditor) : effect(CreateZeftPlugin(host.callback())) {
   Dispatch(effOpen);
   Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
   Dispatch(effSetBlockSize, 0, 512);
-  if (!start) return;
-  Resume();
-  OpenEditor();
+  if (resume) Resume();
+  if (openEditor) OpenEditor();
 }
 
 PanelPlugin::~PanelPlugin() {

@@ -12,9 +12,9 @@
 
 class PanelPlugin {
  public:
-  // Opens the plug-in at 44.1 kHz; resumes it and opens the editor unless
-  // asked not to.
-  explicit PanelPlugin(bool start = true);
+  // Opens the plug-in at 44.1 kHz, then resumes it and opens the editor off
+  // screen, as asked.
+  explicit PanelPlugin(bool resume = true, bool openEditor = true);
   ~PanelPlugin();
   PanelPlugin(const PanelPlugin&) = delete;
   PanelPlugin& operator=(const PanelPlugin&) = delete;
