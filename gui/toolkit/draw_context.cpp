@@ -196,9 +196,8 @@ void CDrawContext::drawImage(const CPixelBuffer& image, const CRect& dest, const
                             image.width() - sourceLeft});
   const int toY = std::min({TruncatedPixel(dest.bottom), static_cast<int>(clip_.bottom),
                             image.height() - sourceTop});
+  if (fromX >= toX) return;
   for (int y = fromY; y < toY; ++y) {
-    for (int x = fromX; x < toX; ++x) {
-      target_.blendPremultiplied(x, y, image.pixel(x + sourceLeft, y + sourceTop), alpha);
-    }
+    target_.blendRow(fromX, y, image.pixel(fromX + sourceLeft, y + sourceTop), toX - fromX, alpha);
   }
 }

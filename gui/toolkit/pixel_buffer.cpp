@@ -41,6 +41,30 @@ void CPixelBuffer::blendPremultiplied(int x, int y, const std::uint8_t* source,
   }
 }
 
+void CPixelBuffer::blendRow(int x, int y, const std::uint8_t* source, int count,
+                            int opacity) noexcept {
+  std::uint8_t* p = pixel(x, y);
+  if (opacity != 255) {
+    for (int i = 0; i < count; ++i) blendPremultiplied(x + i, y, source + 4 * i, opacity);
+    return;
+  }
+  int i = 0;
+  while (i < count) {
+    int run = i;
+    while (run < count && source[4 * run + 3] == 255) ++run;
+    std::copy_n(source + 4 * i, 4 * (run - i), p + 4 * i);
+    for (i = run; i < count && source[4 * i + 3] != 255; ++i) {
+      const std::uint8_t* s = source + 4 * i;
+      if (s[3] == 0) continue;
+      const int keep = 255 - s[3];
+      std::uint8_t* d = p + 4 * i;
+      for (int c = 0; c < 4; ++c) {
+        d[c] = static_cast<std::uint8_t>(std::min(255, s[c] + MulDiv255(d[c], keep)));
+      }
+    }
+  }
+}
+
 void CPixelBuffer::fill(const CRect& area, const CColor& color) noexcept {
   const int left = std::max(0, TruncatedPixel(area.left));
   const int top = std::max(0, TruncatedPixel(area.top));
@@ -50,9 +74,10 @@ void CPixelBuffer::fill(const CRect& area, const CColor& color) noexcept {
       static_cast<std::uint8_t>(MulDiv255(color.red, color.alpha)),
       static_cast<std::uint8_t>(MulDiv255(color.green, color.alpha)),
       static_cast<std::uint8_t>(MulDiv255(color.blue, color.alpha)), color.alpha};
-  for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) std::copy_n(premultiplied, 4, pixel(x, y));
-  }
+  if (left >= right || top >= bottom) return;
+  for (int x = left; x < right; ++x) std::copy_n(premultiplied, 4, pixel(x, top));
+  const std::size_t rowBytes = static_cast<std::size_t>(right - left) * 4;
+  for (int y = top + 1; y < bottom; ++y) std::copy_n(pixel(left, top), rowBytes, pixel(left, y));
 }
 
 CPixelBuffer CPixelBuffer::fromStraightRgba(int width, int height, const std::uint8_t* rgba) {

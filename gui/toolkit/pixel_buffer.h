@@ -29,6 +29,9 @@ class CPixelBuffer {
   // Source-over of a premultiplied pixel whose alpha is scaled by
   // opacity (0..255).
   void blendPremultiplied(int x, int y, const std::uint8_t* source, int opacity) noexcept;
+  // The same for count pixels of a row from (x, y), the way images are
+  // drawn: runs of opaque pixels are copied whole.
+  void blendRow(int x, int y, const std::uint8_t* source, int count, int opacity) noexcept;
 
   void fill(const CRect& area, const CColor& color) noexcept;
 

@@ -64,6 +64,24 @@ TEST(BitmapTest, BlitHonoursTheImageAlphaAndAConstantAlpha) {
   EXPECT_EQ(target.colorAt(1, 2), kGreen);
 }
 
+// Images are blended a row at a time; each pixel must come out as it does
+// on its own, whatever its neighbours are.
+TEST(BitmapTest, ARowMixingOpaqueTranslucentAndClearPixelsBlendsEachPixelOnItsOwn) {
+  const std::uint8_t straight[] = {255, 0,   0,   255, 0,   0,   255, 128, 9,   9,   9,   0,
+                                   0,   200, 100, 255, 255, 255, 255, 64,  255, 0,   0,   255};
+  const CPixelBuffer image = CPixelBuffer::fromStraightRgba(6, 1, straight);
+  for (const std::uint8_t alpha : {255, 128}) {
+    CPixelBuffer drawn = Background(6, 1);
+    CDrawContext context(drawn, {0, 0, 6, 1});
+    context.drawImage(image, {0, 0, 6, 1}, {}, alpha);
+    CPixelBuffer expected = Background(6, 1);
+    for (int x = 0; x < 6; ++x) expected.blendPremultiplied(x, 0, image.pixel(x, 0), alpha);
+    for (int x = 0; x < 6; ++x) {
+      EXPECT_EQ(drawn.colorAt(x, 0), expected.colorAt(x, 0)) << "x " << x << " alpha " << +alpha;
+    }
+  }
+}
+
 TEST(BitmapTest, StripFrameDrawsAtItsOwnSizeFromTheSourceOffset) {
   const CColor frames[3] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
   const std::string path = Fixture(

@@ -1,0 +1,66 @@
+// One full redraw of ZEFT's editor, off screen: the frame paints its view,
+// which runs the panel's drawing section (panel, needle, readout, four
+// knobs, lamp, button, build label), with the options page closed and open.
+#include <benchmark/benchmark.h>
+
+#include "effect/quon_effect.h"
+#include "gui/toolkit/frame.h"
+#include "gui/vest_editor.h"
+#include "plugin/cvest.h"
+#include "plugin/host_services.h"
+#include "plugin/zeft_plugin.h"
+
+namespace {
+
+VstIntPtr QuietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+  return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+class OpenEditor {
+ public:
+  OpenEditor() : effect_(CreateZeftPlugin(QuietHost)) {
+    Dispatch(effOpen);
+    Dispatch(effSetSampleRate, 0, nullptr, 48000.0f);
+    Dispatch(effMainsChanged, 1);
+    Dispatch(effEditOpen);
+    // Gain reduction and a working ceiling, so the needle, the readout and
+    // the lamp all draw something.
+    Leveler().state.meterGain = 0.5;
+    Leveler().state.ceiling = 2;
+  }
+  ~OpenEditor() {
+    Dispatch(effEditClose);
+    Dispatch(effClose);
+  }
+  OpenEditor(const OpenEditor&) = delete;
+  OpenEditor& operator=(const OpenEditor&) = delete;
+
+  TQuonEffect& Leveler() const {
+    return *static_cast<TQuonEffect*>(VeST_GetRuntime(Plugin()));
+  }
+  const CPixelBuffer& Redraw() const {
+    return static_cast<CVeSTEditor*>(Plugin()->getEditor())->getFrame()->render();
+  }
+
+ private:
+  CVeST* Plugin() const { return static_cast<CVeST*>(effect_->object); }
+  void Dispatch(VstInt32 opcode, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0) const {
+    effect_->dispatcher(effect_, opcode, 0, value, ptr, opt);
+  }
+
+  AEffect* effect_;
+};
+
+void Redraw(benchmark::State& state, bool optionsOpen) {
+  OpenEditor editor;
+  editor.Leveler().panel.optionsOpen = optionsOpen ? 1 : 0;
+  editor.Redraw();  // images are decoded on the first draw only
+  for (auto _ : state) benchmark::DoNotOptimize(editor.Redraw().data());
+}
+
+BENCHMARK_CAPTURE(Redraw, OptionsClosed, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Redraw, OptionsOpen, true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
