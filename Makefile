@@ -61,14 +61,19 @@ fuzz: deps
 	tests/fuzz/run-fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
 # The demo: 20 s of synthesised music with quiet verses and loud choruses,
-# levelled by the plug-in, with the levels before and after.
+# levelled by the plug-in, with the levels before and after, a plot of them
+# over time and a picture of the editor after the piece.
 DEMO_SETTINGS := --set Peak=7 --set Gain=6
 
 demo: build
 	@mkdir -p out
 	@$(BUILD)/zeft-host generate out/demo-in.wav
-	@$(BUILD)/zeft-host process out/demo-in.wav out/demo-out.wav $(DEMO_SETTINGS)
+	@$(BUILD)/zeft-host process out/demo-in.wav out/demo-out.wav $(DEMO_SETTINGS) \
+	  --plot out/demo-plot.png
+	@$(BUILD)/zeft-host snapshot out/demo-editor.png --audio out/demo-in.wav $(DEMO_SETTINGS)
 	@$(BUILD)/zeft-host compare out/demo-in.wav out/demo-out.wav
+	@echo "Pictures: out/demo-plot.png (levels and gain reduction over time)," \
+	  "out/demo-editor.png (the editor after the piece)"
 
 clean:
 	rm -rf build out

@@ -11,7 +11,6 @@
 namespace host {
 namespace {
 
-constexpr double kWindowSeconds = 0.05;
 constexpr double kQuietestWindowDb = -50.0;
 
 double Decibels(double amplitude) {
@@ -68,32 +67,46 @@ class WindowedFile {
 
 }  // namespace
 
-LevelComparison CompareLevels(const std::string& input, const std::string& output) {
+LevelTimeline ReadLevelTimeline(const std::string& input, const std::string& output) {
   const int rate = SoundFileReader(input).format().sampleRate;
-  const auto windowFrames = static_cast<sf_count_t>(rate * kWindowSeconds);
+  const auto windowFrames = static_cast<sf_count_t>(rate * kLevelWindowSeconds);
   WindowedFile in(input, windowFrames), out(output, windowFrames);
   if (out.reader().format().sampleRate != rate) {
     throw HostError(input + " and " + output + " have different sample rates");
   }
+  LevelTimeline timeline;
+  for (sf_count_t start = 0;; start += windowFrames) {
+    LevelWindow window;
+    window.seconds = static_cast<double>(start) / rate;
+    const sf_count_t inFrames = in.Next(window.inputDb);
+    const sf_count_t outFrames = out.Next(window.outputDb);
+    if (inFrames == 0 && outFrames == 0) break;
+    window.counted = inFrames == windowFrames && outFrames == windowFrames &&
+                     window.inputDb >= kQuietestWindowDb;
+    timeline.windows.push_back(window);
+  }
+  timeline.input = in.Result();
+  timeline.output = out.Result();
+  return timeline;
+}
+
+LevelComparison CompareLevels(const std::string& input, const std::string& output) {
+  const LevelTimeline timeline = ReadLevelTimeline(input, output);
   LevelComparison result;
   result.mostGainDb = -std::numeric_limits<double>::infinity();
   result.leastGainDb = std::numeric_limits<double>::infinity();
-  for (sf_count_t start = 0;; start += windowFrames) {
-    double inDb = 0.0, outDb = 0.0;
-    const sf_count_t inFrames = in.Next(inDb);
-    const sf_count_t outFrames = out.Next(outDb);
-    if (inFrames == 0 && outFrames == 0) break;
-    if (inFrames < windowFrames || outFrames < windowFrames || inDb < kQuietestWindowDb) continue;
-    const double gain = outDb - inDb;
+  for (const LevelWindow& window : timeline.windows) {
+    if (!window.counted) continue;
+    const double gain = window.outputDb - window.inputDb;
     ++result.windows;
     result.mostGainDb = std::max(result.mostGainDb, gain);
     if (gain < result.leastGainDb) {
       result.leastGainDb = gain;
-      result.reductionAtSeconds = static_cast<double>(start) / rate;
+      result.reductionAtSeconds = window.seconds;
     }
   }
-  result.input = in.Result();
-  result.output = out.Result();
+  result.input = timeline.input;
+  result.output = timeline.output;
   result.largestReductionDb = result.windows > 0 ? result.mostGainDb - result.leastGainDb : 0.0;
   return result;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -26,7 +27,26 @@ struct LevelComparison {
   int windows = 0;                  // windows that counted
 };
 
-// Reads both files in step; they must share the sample rate. Throws HostError.
+inline constexpr double kLevelWindowSeconds = 0.05;
+
+// One window of a render.
+struct LevelWindow {
+  double seconds = 0.0;   // where the window starts
+  double inputDb = 0.0;   // RMS, dBFS; -inf for silence
+  double outputDb = 0.0;
+  // A whole window whose input lies above -50 dBFS: only these say anything
+  // about the gain the output got.
+  bool counted = false;
+};
+
+struct LevelTimeline {
+  std::vector<LevelWindow> windows;
+  Levels input;
+  Levels output;
+};
+
+// Both read in step; they must share the sample rate. Throw HostError.
+LevelTimeline ReadLevelTimeline(const std::string& input, const std::string& output);
 LevelComparison CompareLevels(const std::string& input, const std::string& output);
 
 }  // namespace host

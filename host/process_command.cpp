@@ -4,14 +4,19 @@
 #include "host/command.h"
 #include "host/command_line.h"
 #include "host/file_render.h"
+#include "host/level_plot.h"
 
 namespace host {
 namespace {
 
 constexpr long kMaxBlockSize = 1 << 16;
 
-RenderRequest ParseRequest(const Arguments& arguments) {
-  RenderRequest request;
+struct ProcessRequest : RenderRequest {
+  std::string plot;  // where to draw the levels, if anywhere
+};
+
+ProcessRequest ParseRequest(const Arguments& arguments) {
+  ProcessRequest request;
   request.plugin = DefaultPluginPath();
   std::vector<std::string> files;
   ArgumentReader reader(arguments);
@@ -30,6 +35,8 @@ RenderRequest ParseRequest(const Arguments& arguments) {
       request.doublePrecision = true;
     } else if (argument == "--format") {
       request.sampleFormat = SampleFormatByName(reader.TakeValue(argument));
+    } else if (argument == "--plot") {
+      request.plot = reader.TakeValue(argument);
     } else if (IsOption(argument)) {
       throw HostError("process: unknown option " + argument);
     } else {
@@ -52,14 +59,28 @@ void PrintReport(const RenderRequest& request, const RenderReport& report) {
   }
 }
 
+PlotTitles PlotTitlesOf(const RenderRequest& request, const RenderReport& report) {
+  PlotTitles titles{report.effectName + ": " + request.input + " \u2192 " + request.output, ""};
+  for (const AppliedSetting& setting : report.settings) {
+    titles.subtitle += (titles.subtitle.empty() ? "" : ", ") + setting.name + " " + setting.display;
+  }
+  if (titles.subtitle.empty()) titles.subtitle = "default settings";
+  return titles;
+}
+
 int RunProcess(const Arguments& arguments) {
-  const RenderRequest request = ParseRequest(arguments);
+  const ProcessRequest request = ParseRequest(arguments);
   RenderReport report;
   {
     TerminalProgress progress("rendering");
     report = RenderFile(request, progress);
   }
   PrintReport(request, report);
+  if (!request.plot.empty()) {
+    WriteLevelPlot(ReadLevelTimeline(request.input, request.output), PlotTitlesOf(request, report),
+                   request.plot);
+    std::printf("%s: levels and gain reduction over time\n", request.plot.c_str());
+  }
   return 0;
 }
 
@@ -68,7 +89,7 @@ int RunProcess(const Arguments& arguments) {
 const Command kProcessCommand{
     "process",
     "IN OUT [--plugin PLUGIN.so] [--state FILE] [--set NAME=VALUE ...] [--block N] [--double] "
-    "[--format F]",
+    "[--format F] [--plot PLOT.png]",
     "Renders an audio file through a VST 2.4 plug-in.",
     "Reads IN and writes OUT in any format libsndfile handles (WAV, FLAC, AIFF,\n"
     "...). OUT keeps the input's sample rate and sample format; its file type\n"
@@ -87,7 +108,11 @@ const Command kProcessCommand{
     "                   trailing n (Peak=0.65n); may be repeated\n"
     "  --block N        frames per process call (default 512)\n"
     "  --double         process 64-bit samples (processDoubleReplacing)\n"
-    "  --format F       OUT's sample format: pcm16, pcm24, pcm32, float or double\n",
+    "  --format F       OUT's sample format: pcm16, pcm24, pcm32, float or double\n"
+    "  --plot PLOT.png  also draws input level, output level and gain reduction\n"
+    "                   over time (RMS over 50 ms windows, in dB); the gain\n"
+    "                   reduction is read from the audio, against the moment\n"
+    "                   the output was reduced least\n",
     RunProcess,
 };
 

@@ -76,6 +76,8 @@ case $case_name in
     "$host" generate "$work/in.flac" >/dev/null || fail "generate"
     expect_output "Mode = Fat 2" "$host" process "$work/in.flac" "$work/out.flac" --double --set Peak=6.5 --set "Mode=Fat 2" --set 1=0.6n
     expect_output "Largest gain reduction" "$host" compare "$work/in.flac" "$work/out.flac"
+    expect_output "plot.png: levels and gain reduction over time" "$host" process "$work/in.flac" "$work/out.wav" --plot "$work/plot.png"
+    [ "$(od -A n -t x1 -N 8 "$work/plot.png" | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "plot.png is not a PNG"
     expect_error "nearest: 6.50, 6.60" "$host" process "$work/in.flac" "$work/x.wav" --set Peak=6.55
     expect_output "ZEFT.so" "$host" bench --passes 1 --set Peak=7
     ;;
