@@ -173,6 +173,8 @@ void Plugin::SetParameter(VstInt32 index, float value) {
 }
 
 void Plugin::Start(double sampleRate, VstInt32 blockSize) {
+  // Hosts change the rate and block size of a suspended plug-in only.
+  if (started_) Stop();
   session_->sampleRate = sampleRate;
   session_->blockSize = blockSize;
   StopTransport(*session_);

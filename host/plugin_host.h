@@ -60,8 +60,9 @@ class Plugin {
   float Parameter(VstInt32 index);
   void SetParameter(VstInt32 index, float value);
 
-  // Sets the rate and block size and resumes; Stop suspends. The destructor
-  // stops a started plug-in before closing it.
+  // Sets the rate and block size and resumes, suspending a started plug-in
+  // first; Stop suspends. The destructor stops a started plug-in before
+  // closing it.
   void Start(double sampleRate, VstInt32 blockSize);
   void Stop();
 

@@ -106,7 +106,7 @@ void CheckRepeatedStateChanges(Validation& validation) {
   plugin.Dispatch(effMainsChanged, 0, 1);
   AudioDriver<float> driver(plugin, kBlock);
   OutputScan scan = driver.Run(Music(kRate, 1), kBlock * 8, kBlock);
-  plugin.Stop();
+  plugin.Dispatch(effMainsChanged, 0, 0);
   plugin.Stop();
   plugin.Start(kRate, kBlock);
   scan.Merge(driver.Run(Music(kRate, 1), kBlock * 8, kBlock));

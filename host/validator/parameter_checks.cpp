@@ -30,7 +30,6 @@ std::string ParameterAt(VstInt32 index, float value) {
 // asked for.
 template <typename Sample>
 OutputScan Automate(Validation& validation, Plugin& plugin, double seconds) {
-  plugin.Stop();
   plugin.Start(kRate, kBlock);
   AudioDriver<Sample> driver(plugin, kBlock);
   const Signal music = Music(kRate, 31);
@@ -68,7 +67,6 @@ void CheckOddValues(Validation& validation, Plugin& plugin) {
   const VstInt32 count = plugin.effect().numParams;
   const float kOdd[] = {-1.0f, 2.0f, -1e30f, 1e30f, std::numeric_limits<float>::quiet_NaN(),
                         std::numeric_limits<float>::infinity()};
-  plugin.Stop();
   plugin.Start(kRate, kBlock);
   AudioDriver<float> driver(plugin, kBlock);
   const Signal music = Music(kRate, 37);

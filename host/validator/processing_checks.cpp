@@ -37,7 +37,6 @@ std::string Describe(const Configuration& configuration, const char* precision) 
 template <typename Sample>
 OutputScan Play(Plugin& plugin, const Configuration& configuration, double seconds) {
   const int announced = configuration.block == 0 ? kAnnouncedForEmptyBlocks : configuration.block;
-  plugin.Stop();
   plugin.Start(configuration.rate, announced);
   AudioDriver<Sample> driver(plugin, announced, configuration.placement);
   const Signal music = Music(configuration.rate, 11);
@@ -85,7 +84,6 @@ void CheckRate(Validation& validation, Plugin& plugin, double rate) {
 // Hosts announce a block size and then often pass fewer frames.
 template <typename Sample>
 void PlayShortBlocks(Validation& validation, Plugin& plugin, int announced, Findings& findings) {
-  plugin.Stop();
   plugin.Start(48000.0, announced);
   AudioDriver<Sample> driver(plugin, announced);
   const Signal music = Music(48000.0, 5);

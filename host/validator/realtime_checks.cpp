@@ -73,7 +73,6 @@ void CheckProcessing(Validation& validation) {
   int calls = 0;
   ResetWatchedTotals();
   for (const Placement placement : {Placement::kOutOfPlace, Placement::kInPlace}) {
-    plugin.Stop();
     plugin.Start(kRate, kBlock);
     std::thread audio([&] {
       calls += PlayWatched<float>(validation, plugin, placement, blocks);

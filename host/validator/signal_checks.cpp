@@ -36,7 +36,6 @@ const InputCase kInputCases[] = {
 
 template <typename Sample>
 OutputScan PlayInput(Plugin& plugin, const InputCase& input, double seconds) {
-  plugin.Stop();
   plugin.Start(kRate, kBlock);
   AudioDriver<Sample> driver(plugin, kBlock);
   return driver.Run(input.make(sizeof(Sample) == sizeof(double)),
@@ -63,7 +62,6 @@ void CheckInput(Validation& validation, Plugin& plugin, const InputCase& input) 
 // infinity in it; negative when there was none after the burst.
 template <typename Sample>
 double BadOutputAfterBurst(Plugin& plugin, double value) {
-  plugin.Stop();
   plugin.Start(kRate, kBlock);
   AudioDriver<Sample> driver(plugin, kBlock);
   const Signal input = Burst(Music(kRate, 29), value, kBurstStart, kBurstFrames);

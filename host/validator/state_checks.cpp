@@ -65,7 +65,6 @@ void CheckRoundTrip(Validation& validation, Plugin& plugin, bool program) {
   const std::string check = std::string("a ") + kind +
                             " chunk saved, every parameter changed, restored and saved again "
                             "gives the same bytes";
-  plugin.Stop();
   plugin.Start(kRate, kBlock);
   AudioDriver<float> driver(plugin, kBlock);
   ChangeEveryParameter(validation, plugin);
@@ -143,7 +142,6 @@ void CheckBrokenChunks(Validation& validation, Plugin& plugin) {
 
 // Hosts save on their main thread while audio runs, and some restore then.
 void CheckWhileProcessing(Validation& validation, Plugin& plugin) {
-  plugin.Stop();
   plugin.Start(kRate, kBlock);
   const Chunk first = SaveChunk(plugin, false);
   ChangeEveryParameter(validation, plugin);
