@@ -58,8 +58,9 @@ void CVeST::resume() {
   Call(callbacks.OnResume, this);
 }
 
+// 32-bit samples widen to doubles far above the denormal range, so this
+// entry keeps strict arithmetic: tiny float samples come out as they should.
 void CVeST::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
-  const DenormalGuard guard;
   Call(callbacks.ProcessReplacing, this, inputs, outputs, frames);
 }
 

@@ -12,6 +12,7 @@
 
 #include "plugin/cvest.h"
 #include "plugin/zeft_plugin.h"
+#include "reference/reference_leveler.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -227,5 +228,33 @@ TEST_F(PluginTest, DenormalInputComesOutAsZeroAndTheThreadKeepsItsMode) {
     EXPECT_EQ(outLeft[i], 0.0) << i;
     EXPECT_EQ(outRight[i], 0.0) << i;
   }
+}
+
+// Float samples in the float denormal range are ordinary doubles inside the
+// effect; they must neither be taken as zero nor come out flushed.
+TEST_F(PluginTest, FloatEntryPassesTinySamplesExactly) {
+  zeft::reference::ReferenceLeveler model;
+  model.Open();
+  model.SetSampleRate(48000.0f);
+  model.Resume();
+  Dispatch(effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+  Dispatch(effect, effSetBlockSize, 0, 256);
+  Dispatch(effect, effMainsChanged, 0, 1);
+  std::vector<float> left(256), right(256);
+  for (int i = 0; i < 256; ++i) {
+    left[i] = (i % 2 == 0 ? 1.0f : -1.0f) * 1e-40f * static_cast<float>(i + 1);
+    right[i] = 3e-39f;
+  }
+  std::vector<float> outLeft(256), outRight(256), modelLeft(256), modelRight(256);
+  float* inputs[] = {left.data(), right.data()};
+  float* outputs[] = {outLeft.data(), outRight.data()};
+  effect->processReplacing(effect, inputs, outputs, 256);
+  const float* modelInputs[] = {left.data(), right.data()};
+  float* modelOutputs[] = {modelLeft.data(), modelRight.data()};
+  model.ProcessFloat(modelInputs, modelOutputs, 256);
+  EXPECT_EQ(outLeft, modelLeft);
+  EXPECT_EQ(outRight, modelRight);
+  EXPECT_NE(outLeft[255], 0.0f);
+  EXPECT_NE(outRight[255], 0.0f);
 }
 #endif
