@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <cstdint>
 
 #include "runtime/quon.h"
 #include "runtime/shared_double.h"
@@ -43,7 +44,10 @@ struct TLevelerState {
   SharedDouble windowLimit, active;
   SharedDouble detHighState, detLowState, fat200State, fat400State;
   SharedDouble ceiling, meterGain;
-  double windowCount, windowPeak, lastOutL, lastOutR;
+  // Frames of the current window, a whole number of them: counted in an
+  // integer, whose short add keeps the idle loop's per-frame chain short.
+  std::int64_t windowCount;
+  double windowPeak, lastOutL, lastOutR;
   double detLevel, peakEnv, holdEnv, fastMeanSquare, slowMeanSquare, shapeSmooth, gain;
   double started;
 

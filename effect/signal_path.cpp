@@ -62,7 +62,7 @@ inline void TQuonEffect::Process(double inL, double inR, double magnitude) noexc
 inline void TQuonEffect::CheckSilence(double magnitude) noexcept {
   state.windowCount = state.windowCount + 1;
   if (magnitude > state.windowPeak) state.windowPeak = magnitude;
-  if (!(state.windowCount > state.windowLimit)) return;
+  if (!(static_cast<double>(state.windowCount) > state.windowLimit)) return;
   if (state.windowPeak > 1e-8) {
     state.active = 1;
     state.windowLimit = setup.checkInterval.load();
