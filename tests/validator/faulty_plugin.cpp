@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include "plugin/vst/aeffect.h"
@@ -47,8 +48,20 @@ void CopyText(void* ptr, const char* text) {
   if (ptr != nullptr) std::strcpy(static_cast<char*>(ptr), text);
 }
 
+// Many processors take a slow microcode path for every denormal operand;
+// some take none. This stands in for that cost, so that the fault shows on
+// every machine.
+double WithDenormalCost(double value) {
+  if (value != 0 && std::abs(value) < std::numeric_limits<double>::min()) {
+    volatile double operand = value;
+    for (int i = 0; i < 16; ++i) operand = operand * 1.0;
+  }
+  return value;
+}
+
 double Flushed(double value) {
-  return kFault != Fault::kDenormals && std::abs(value) < kTiny ? 0.0 : value;
+  if constexpr (kFault == Fault::kDenormals) return WithDenormalCost(value);
+  return std::abs(value) < kTiny ? 0.0 : value;
 }
 
 template <typename Sample>
