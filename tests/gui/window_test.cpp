@@ -14,38 +14,9 @@
 #include "gui/toolkit/draw_context.h"
 #include "gui/toolkit/frame.h"
 #include "gui/toolkit/view.h"
+#include "support/recording_view.h"
 
 namespace {
-
-struct Event {
-  char kind;  // 'd'own, 'u'p, 'm'ove
-  CPoint where;
-  std::int32_t buttons;
-};
-
-// Fills its area with a colour and keeps every mouse event.
-class TestView : public CView {
- public:
-  TestView(const CRect& size, std::vector<Event>& log) : CView(size), log_(log) {}
-
-  CColor colour{255, 0, 0, 255};
-
-  void draw(CDrawContext* context) override {
-    context->setFillColor(colour);
-    context->drawRect({10, 10, 50, 50}, kDrawFilled);
-  }
-  CMouseEventResult onMouseDown(const CPoint& p, std::int32_t b) override { return record('d', p, b); }
-  CMouseEventResult onMouseUp(const CPoint& p, std::int32_t b) override { return record('u', p, b); }
-  CMouseEventResult onMouseMoved(const CPoint& p, std::int32_t b) override { return record('m', p, b); }
-
- private:
-  CMouseEventResult record(char kind, const CPoint& p, std::int32_t buttons) {
-    log_.push_back({kind, p, buttons});
-    return kMouseEventHandled;
-  }
-
-  std::vector<Event>& log_;
-};
 
 class WindowTest : public testing::Test {
  protected:
@@ -59,7 +30,7 @@ class WindowTest : public testing::Test {
     XMapWindow(display_, parent_);
     XSync(display_, False);
     frame_ = new CFrame({0, 0, 200, 150}, reinterpret_cast<void*>(parent_), nullptr);
-    view_ = new TestView({0, 0, 200, 150}, log_);
+    view_ = new RecordingView({0, 0, 200, 150}, log_);
     frame_->addView(view_);
   }
 
@@ -103,8 +74,8 @@ class WindowTest : public testing::Test {
   Display* display_ = nullptr;
   Window parent_ = 0;
   CFrame* frame_ = nullptr;
-  TestView* view_ = nullptr;
-  std::vector<Event> log_;
+  RecordingView* view_ = nullptr;
+  std::vector<MouseEvent> log_;
 };
 
 }  // namespace
@@ -135,12 +106,12 @@ TEST_F(WindowTest, PressDragAndReleaseReachTheViewEvenOutsideTheWindow) {
   ASSERT_TRUE(idleUntil([&] { return sawRelease(); }));
 
   ASSERT_GE(log_.size(), 4u);
-  auto press = std::find_if(log_.begin(), log_.end(), [](const Event& e) { return e.kind == 'd'; });
+  auto press = std::find_if(log_.begin(), log_.end(), [](const MouseEvent& e) { return e.kind == 'd'; });
   ASSERT_NE(press, log_.end());
   EXPECT_EQ(press->where.x, 30);
   EXPECT_EQ(press->where.y, 40);
   EXPECT_EQ(press->buttons, kLButton);
-  const Event& outside = log_[log_.size() - 2];
+  const MouseEvent& outside = log_[log_.size() - 2];
   EXPECT_EQ(outside.kind, 'm');
   EXPECT_EQ(outside.where.x, 350);
   EXPECT_EQ(outside.where.y, 260);
@@ -157,10 +128,10 @@ TEST_F(WindowTest, AQuickSecondClickIsADoubleClick) {
     button(3, false);
   }
   ASSERT_TRUE(idleUntil([&] {
-    return std::count_if(log_.begin(), log_.end(), [](const Event& e) { return e.kind == 'u'; }) == 2;
+    return std::count_if(log_.begin(), log_.end(), [](const MouseEvent& e) { return e.kind == 'u'; }) == 2;
   }));
   std::vector<std::int32_t> presses;
-  for (const Event& e : log_) {
+  for (const MouseEvent& e : log_) {
     if (e.kind == 'd') presses.push_back(e.buttons);
   }
   EXPECT_EQ(presses, (std::vector<std::int32_t>{kRButton, kRButton | kDoubleClick}));

@@ -12,39 +12,10 @@
 #include "gui/toolkit/draw_context.h"
 #include "gui/toolkit/frame.h"
 #include "gui/toolkit/view.h"
+#include "support/recording_view.h"
 #include "synthetic_input.h"
 
 namespace {
-
-struct Event {
-  char kind;  // 'd'own, 'u'p, 'm'ove
-  CPoint where;
-  std::int32_t buttons;
-};
-
-// Fills a square with a colour and keeps every mouse event.
-class TestView : public CView {
- public:
-  TestView(const CRect& size, std::vector<Event>& log) : CView(size), log_(log) {}
-
-  CColor colour{255, 0, 0, 255};
-
-  void draw(CDrawContext* context) override {
-    context->setFillColor(colour);
-    context->drawRect({10, 10, 50, 50}, kDrawFilled);
-  }
-  CMouseEventResult onMouseDown(const CPoint& p, std::int32_t b) override { return record('d', p, b); }
-  CMouseEventResult onMouseUp(const CPoint& p, std::int32_t b) override { return record('u', p, b); }
-  CMouseEventResult onMouseMoved(const CPoint& p, std::int32_t b) override { return record('m', p, b); }
-
- private:
-  CMouseEventResult record(char kind, const CPoint& p, std::int32_t buttons) {
-    log_.push_back({kind, p, buttons});
-    return kMouseEventHandled;
-  }
-
-  std::vector<Event>& log_;
-};
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -58,7 +29,7 @@ class Win32WindowTest : public testing::Test {
                               nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(parent_, nullptr);
     frame_ = new CFrame({0, 0, 200, 150}, parent_, nullptr);
-    view_ = new TestView({0, 0, 200, 150}, log_);
+    view_ = new RecordingView({0, 0, 200, 150}, log_);
     frame_->addView(view_);
   }
 
@@ -96,20 +67,20 @@ class Win32WindowTest : public testing::Test {
 
   std::vector<std::int32_t> pressBits() const {
     std::vector<std::int32_t> bits;
-    for (const Event& e : log_) {
+    for (const MouseEvent& e : log_) {
       if (e.kind == 'd') bits.push_back(e.buttons);
     }
     return bits;
   }
   long releases() const {
-    return std::count_if(log_.begin(), log_.end(), [](const Event& e) { return e.kind == 'u'; });
+    return std::count_if(log_.begin(), log_.end(), [](const MouseEvent& e) { return e.kind == 'u'; });
   }
   bool shown() { return idleUntil([&] { return pixelAt(20, 20) == kRed; }); }
 
   HWND parent_ = nullptr;
   CFrame* frame_ = nullptr;
-  TestView* view_ = nullptr;
-  std::vector<Event> log_;
+  RecordingView* view_ = nullptr;
+  std::vector<MouseEvent> log_;
 };
 
 TEST_F(Win32WindowTest, OpensAsAChildOfTheHostWindowAndShowsTheDrawing) {
@@ -152,10 +123,10 @@ TEST_F(Win32WindowTest, PressDragAndReleaseReachTheViewEvenOutsideTheWindow) {
   ASSERT_TRUE(idleUntil([&] { return releases() == 1; }));
 
   EXPECT_EQ(pressBits(), std::vector<std::int32_t>{kLButton});
-  const auto press = std::find_if(log_.begin(), log_.end(), [](const Event& e) { return e.kind == 'd'; });
+  const auto press = std::find_if(log_.begin(), log_.end(), [](const MouseEvent& e) { return e.kind == 'd'; });
   EXPECT_EQ(press->where.x, 30);
   EXPECT_EQ(press->where.y, 40);
-  const auto outside = std::find_if(log_.begin(), log_.end(), [](const Event& e) {
+  const auto outside = std::find_if(log_.begin(), log_.end(), [](const MouseEvent& e) {
     return e.kind == 'm' && e.where.x == 350 && e.where.y == 260;
   });
   ASSERT_NE(outside, log_.end());
