@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gui/service_colour.h"
 #include "gui/toolkit/draw_context.h"
 #include "gui/toolkit/font_desc.h"
 #include "plugin/cvest.h"
@@ -22,9 +23,14 @@ Result WhileDrawing(CVeST* host, Result neutral, Work work) noexcept {
   }
 }
 
-CColor Color(std::int32_t r, std::int32_t g, std::int32_t b, std::int32_t a) noexcept {
-  return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
-          static_cast<std::uint8_t>(a)};
+// The services that only act: 1 once work has run on the draw in progress,
+// otherwise 0.
+template <typename Work>
+std::int32_t Performed(CVeST* host, Work work) noexcept {
+  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+    work(context);
+    return 1;
+  });
 }
 
 CFontDesc* KnownFont(const CVeST& host, const char* name) noexcept {
@@ -37,33 +43,25 @@ CFontDesc* KnownFont(const CVeST& host, const char* name) noexcept {
 }  // namespace
 
 std::int32_t VeST_SetDrawMode(CVeST* host, std::int32_t mode) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
-    context.setDrawMode(mode);
-    return 1;
-  });
+  return Performed(host, [&](CDrawContext& context) { context.setDrawMode(mode); });
 }
 
 std::int32_t VeST_SetFontColor(CVeST* host, std::int32_t r, std::int32_t g, std::int32_t b,
                                std::int32_t a) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
-    context.setFontColor(Color(r, g, b, a));
-    return 1;
-  });
+  return Performed(host,
+                   [&](CDrawContext& context) { context.setFontColor(ServiceColour(r, g, b, a)); });
 }
 
 std::int32_t VeST_SetFillColor(CVeST* host, std::int32_t r, std::int32_t g, std::int32_t b,
                                std::int32_t a) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
-    context.setFillColor(Color(r, g, b, a));
-    return 1;
-  });
+  return Performed(host,
+                   [&](CDrawContext& context) { context.setFillColor(ServiceColour(r, g, b, a)); });
 }
 
 std::int32_t VeST_SetFrameColor(CVeST* host, std::int32_t r, std::int32_t g, std::int32_t b,
                                 std::int32_t a) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
-    context.setFrameColor(Color(r, g, b, a));
-    return 1;
+  return Performed(host, [&](CDrawContext& context) {
+    context.setFrameColor(ServiceColour(r, g, b, a));
   });
 }
 
@@ -78,41 +76,29 @@ std::int32_t VeST_GetFontSize(CVeST* host) noexcept {
 }
 
 std::int32_t VeST_MoveTo(CVeST* host, double x, double y) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
-    context.moveTo({x, y});
-    return 1;
-  });
+  return Performed(host, [&](CDrawContext& context) { context.moveTo({x, y}); });
 }
 
 std::int32_t VeST_LineTo(CVeST* host, double x, double y) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
-    context.lineTo({x, y});
-    return 1;
-  });
+  return Performed(host, [&](CDrawContext& context) { context.lineTo({x, y}); });
 }
 
 std::int32_t VeST_DrawRect(CVeST* host, double x1, double y1, double x2, double y2,
                            std::int32_t style) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
-    context.drawRect({x1, y1, x2, y2}, style);
-    return 1;
-  });
+  return Performed(host, [&](CDrawContext& context) { context.drawRect({x1, y1, x2, y2}, style); });
 }
 
 std::int32_t VeST_DrawEllipse(CVeST* host, double x1, double y1, double x2, double y2,
                               std::int32_t style) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
-    context.drawEllipse({x1, y1, x2, y2}, style);
-    return 1;
-  });
+  return Performed(host,
+                   [&](CDrawContext& context) { context.drawEllipse({x1, y1, x2, y2}, style); });
 }
 
 std::int32_t VeST_DrawArc(CVeST* host, double x1, double y1, double x2, double y2,
                           double startAngle, double endAngle, std::int32_t style) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+  return Performed(host, [&](CDrawContext& context) {
     context.drawArc({x1, y1, x2, y2}, static_cast<float>(startAngle), static_cast<float>(endAngle),
                     style);
-    return 1;
   });
 }
 
@@ -123,44 +109,36 @@ std::int32_t VeST_DrawString(CVeST* host, const char* text, double x1, double y1
 
 std::int32_t VeST_DrawStringAt(CVeST* host, const char* text, double x, double y,
                                std::uint8_t antialias) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+  return Performed(host, [&](CDrawContext& context) {
     context.drawString(text, CPoint{x, y}, antialias != 0);
-    return 1;
   });
 }
 
 std::int32_t VeST_DrawStringInRect(CVeST* host, const char* text, double x1, double y1, double x2,
                                    double y2, std::int32_t align, std::uint8_t antialias) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+  return Performed(host, [&](CDrawContext& context) {
     context.drawString(text, CRect{x1, y1, x2, y2}, align, antialias != 0);
-    return 1;
   });
 }
 
 std::int32_t VeST_DrawPoint(CVeST* host, double x, double y, std::int32_t r, std::int32_t g,
                             std::int32_t b, std::int32_t a) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
-    context.drawPoint({x, y}, Color(r, g, b, a));
-    return 1;
+  return Performed(host, [&](CDrawContext& context) {
+    context.drawPoint({x, y}, ServiceColour(r, g, b, a));
   });
 }
 
 std::int32_t VeST_GetPoint(CVeST* host, double x, double y, std::int32_t* r, std::int32_t* g,
                            std::int32_t* b, std::int32_t* a) noexcept {
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
-    const CColor colour = context.getPoint({x, y});
-    if (r != nullptr) *r = colour.red;
-    if (g != nullptr) *g = colour.green;
-    if (b != nullptr) *b = colour.blue;
-    if (a != nullptr) *a = colour.alpha;
-    return 1;
+  return Performed(host, [&](CDrawContext& context) {
+    AnswerColour(context.getPoint({x, y}), r, g, b, a);
   });
 }
 
 std::int32_t VeST_SetFont(CVeST* host, const char* name, std::int32_t size,
                           std::int32_t style) noexcept {
   if (name == nullptr) return 0;
-  return WhileDrawing(host, 0, [&](CDrawContext& context) {
+  return Performed(host, [&](CDrawContext& context) {
     CFontDesc* font = KnownFont(*host, name);
     if (font == nullptr) {
       host->fonts.reserve(host->fonts.size() + 1);  // so the push cannot throw and leak
@@ -168,6 +146,5 @@ std::int32_t VeST_SetFont(CVeST* host, const char* name, std::int32_t size,
       host->fonts.push_back(font);
     }
     context.setFont(font, size, style);
-    return 1;
   });
 }

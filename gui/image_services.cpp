@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "gui/service_colour.h"
 #include "gui/toolkit/bitmap.h"
 #include "gui/toolkit/draw_context.h"
 #include "platform/platform.h"
@@ -106,11 +107,7 @@ std::int32_t VeST_GetTransparentColor(VeSTBitmap* handle, std::int32_t* r, std::
                                       std::int32_t* b, std::int32_t* a) noexcept {
   CBitmap* bitmap = Loaded(handle);
   if (bitmap == nullptr) return 0;
-  const CColor& colour = bitmap->getTransparentColor();
-  if (r != nullptr) *r = colour.red;
-  if (g != nullptr) *g = colour.green;
-  if (b != nullptr) *b = colour.blue;
-  if (a != nullptr) *a = colour.alpha;
+  AnswerColour(bitmap->getTransparentColor(), r, g, b, a);
   return 1;
 }
 
@@ -118,8 +115,7 @@ std::int32_t VeST_SetTransparentColor(VeSTBitmap* handle, std::int32_t r, std::i
                                       std::int32_t b, std::int32_t a) noexcept {
   CBitmap* bitmap = Loaded(handle);
   if (bitmap == nullptr) return 0;
-  bitmap->setTransparentColor({static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                               static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a)});
+  bitmap->setTransparentColor(ServiceColour(r, g, b, a));
   return 1;
 }
 

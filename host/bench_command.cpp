@@ -97,11 +97,7 @@ BenchResult Measure(Plugin& plugin, const StereoSignal& signal, int passes) {
 BenchResult Bench(const BenchTarget& target, const BenchOptions& options,
                   const StereoSignal& signal) {
   Plugin plugin(target.path);
-  const VstInt32 flag = options.doublePrecision ? effFlagsCanDoubleReplacing : effFlagsCanReplacing;
-  if (!plugin.HasFlag(flag)) {
-    throw HostError(target.path + " cannot process " +
-                    (options.doublePrecision ? "64-bit" : "32-bit") + " samples");
-  }
+  CheckPrecision(plugin, options.doublePrecision);
   plugin.Start(kRate, kBlock);
   ApplySettings(plugin, target.settings);
   return options.doublePrecision ? Measure<double>(plugin, signal, options.passes)

@@ -21,7 +21,6 @@ class ChannelBuffers {
   int channels() const { return static_cast<int>(pointers_.size()); }
   Sample* channel(int c) { return pointers_[static_cast<std::size_t>(c)]; }
   Sample** pointers() { return pointers_.data(); }
-  void Clear() { std::fill(samples_.begin(), samples_.end(), Sample{}); }
 
  private:
   std::vector<Sample> samples_;

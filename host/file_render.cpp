@@ -4,7 +4,6 @@
 
 #include "host/atomic_output.h"
 #include "host/channel_buffers.h"
-#include "host/state_file.h"
 
 namespace host {
 namespace {
@@ -22,11 +21,7 @@ void CheckOutputPath(const std::string& input, const std::string& output) {
 
 void CheckPlugin(const Plugin& plugin, bool doublePrecision) {
   if (plugin.effect().numOutputs < 1) throw HostError(plugin.path() + " has no audio outputs");
-  const VstInt32 flag = doublePrecision ? effFlagsCanDoubleReplacing : effFlagsCanReplacing;
-  if (!plugin.HasFlag(flag)) {
-    throw HostError(plugin.path() + (doublePrecision ? " cannot process 64-bit samples"
-                                                     : " cannot process 32-bit samples"));
-  }
+  CheckPrecision(plugin, doublePrecision);
 }
 
 template <typename Sample>
@@ -71,8 +66,7 @@ RenderReport RenderFile(const RenderRequest& request, RenderProgress& progress) 
   report.format = OutputFormat(reader.format(), request.output, request.sampleFormat,
                                plugin.effect().numOutputs);
   plugin.Start(reader.format().sampleRate, request.blockSize);
-  if (!request.state.empty()) LoadState(plugin, request.state);
-  report.settings = ApplySettings(plugin, request.settings);
+  report.settings = ApplySetup(plugin, request);
 
   AtomicOutput output(request.output);
   SoundFileWriter writer(output.descriptor(), report.format, request.output);

@@ -7,17 +7,15 @@
 #include <vector>
 
 #include "host/audio_file.h"
-#include "host/parameter_settings.h"
+#include "host/plugin_setup.h"
 #include "host/progress.h"
 
 namespace host {
 
-struct RenderRequest {
+// The plug-in's state and settings are applied after it is resumed.
+struct RenderRequest : PluginSetup {
   std::string input;
   std::string output;
-  std::string plugin;
-  std::string state;                  // a saved state restored after resume, or empty
-  std::vector<std::string> settings;  // NAME=VALUE, applied in order after the state
   int blockSize = 512;
   bool doublePrecision = false;  // processDoubleReplacing instead of processReplacing
   int sampleFormat = 0;          // SF_FORMAT_* subtype of the output; 0 keeps the input's

@@ -33,7 +33,6 @@ class Chart {
   // Values beyond the range are pinned to its edge.
   double Y(double decibels) const noexcept;
   double SecondsAt(double x) const noexcept;
-  const CRect& area() const noexcept { return area_; }
 
   // Background, grid lines with their labels on the left (and, with
   // timeLabels, below), the vertical axis title above the chart.

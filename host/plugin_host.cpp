@@ -147,6 +147,7 @@ std::string Plugin::QueryString(VstInt32 opcode, VstInt32 index) {
 std::string Plugin::EffectName() { return QueryString(effGetEffectName); }
 std::string Plugin::VendorString() { return QueryString(effGetVendorString); }
 std::string Plugin::ProductString() { return QueryString(effGetProductString); }
+std::string Plugin::ProgramName() { return QueryString(effGetProgramName); }
 VstInt32 Plugin::VendorVersion() { return static_cast<VstInt32>(Dispatch(effGetVendorVersion)); }
 VstInt32 Plugin::VstVersion() { return static_cast<VstInt32>(Dispatch(effGetVstVersion)); }
 
@@ -172,6 +173,20 @@ void Plugin::SetParameter(VstInt32 index, float value) {
   effect_->setParameter(effect_, index, value);
 }
 
+std::vector<float> Plugin::ParameterValues() {
+  std::vector<float> values;
+  for (VstInt32 i = 0; i < effect_->numParams; ++i) values.push_back(Parameter(i));
+  return values;
+}
+
+std::vector<std::uint8_t> Plugin::Chunk(bool program) {
+  void* data = nullptr;
+  const VstIntPtr size = Dispatch(effGetChunk, program ? 1 : 0, 0, &data);
+  if (size <= 0 || data == nullptr) return {};
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  return {bytes, bytes + size};
+}
+
 void Plugin::Start(double sampleRate, VstInt32 blockSize) {
   // Hosts change the rate and block size of a suspended plug-in only.
   if (started_) Stop();
@@ -195,6 +210,12 @@ void Plugin::Process(float** inputs, float** outputs, VstInt32 frames) {
 
 void Plugin::Process(double** inputs, double** outputs, VstInt32 frames) {
   effect_->processDoubleReplacing(effect_, inputs, outputs, frames);
+}
+
+void CheckPrecision(const Plugin& plugin, bool doublePrecision) {
+  if (plugin.HasFlag(doublePrecision ? effFlagsCanDoubleReplacing : effFlagsCanReplacing)) return;
+  throw HostError(plugin.path() + " cannot process " + (doublePrecision ? "64-bit" : "32-bit") +
+                  " samples");
 }
 
 }  // namespace host

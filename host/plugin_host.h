@@ -3,8 +3,10 @@
 // close. Only the binary interface is known here, so any plug-in loads.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/host_error.h"
 #include "plugin/vst/aeffect.h"
@@ -47,6 +49,7 @@ class Plugin {
   std::string EffectName();
   std::string VendorString();
   std::string ProductString();
+  std::string ProgramName();  // of the current program
   VstInt32 VendorVersion();
   VstInt32 VstVersion();
   VstIntPtr CanDo(const char* text);
@@ -59,6 +62,12 @@ class Plugin {
   std::string ParameterDisplay(VstInt32 index);
   float Parameter(VstInt32 index);
   void SetParameter(VstInt32 index, float value);
+  // Every parameter's normalised value, in order.
+  std::vector<float> ParameterValues();
+  // A copy of effGetChunk's bytes, which the plug-in owns only until its
+  // next call: the current program's with `program`, else the bank's. Empty
+  // when it gives none.
+  std::vector<std::uint8_t> Chunk(bool program);
 
   // Sets the rate and block size and resumes, suspending a started plug-in
   // first; Stop suspends. The destructor stops a started plug-in before
@@ -78,5 +87,9 @@ class Plugin {
   std::unique_ptr<HostSession> session_;
   bool started_ = false;
 };
+
+// Throws HostError when the plug-in cannot process 64-bit samples
+// (doublePrecision) or 32-bit ones.
+void CheckPrecision(const Plugin& plugin, bool doublePrecision);
 
 }  // namespace host

@@ -17,18 +17,12 @@ struct ProcessRequest : RenderRequest {
 
 ProcessRequest ParseRequest(const Arguments& arguments) {
   ProcessRequest request;
-  request.plugin = DefaultPluginPath();
   std::vector<std::string> files;
   ArgumentReader reader(arguments);
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if (argument == "--plugin") {
-      request.plugin = reader.TakeValue(argument);
-    } else if (argument == "--state") {
-      request.state = reader.TakeValue(argument);
-    } else if (argument == "--set") {
-      request.settings.push_back(reader.TakeValue(argument));
-    } else if (argument == "--block") {
+    if (TakeSetupOption(argument, reader, request)) continue;
+    if (argument == "--block") {
       request.blockSize =
           static_cast<int>(ParseInteger(reader.TakeValue(argument), argument, 1, kMaxBlockSize));
     } else if (argument == "--double") {

@@ -11,8 +11,7 @@
 #include "host/channel_buffers.h"
 #include "host/command.h"
 #include "host/command_line.h"
-#include "host/parameter_settings.h"
-#include "host/state_file.h"
+#include "host/plugin_setup.h"
 
 namespace host {
 namespace {
@@ -20,31 +19,23 @@ namespace {
 constexpr int kBlockSize = 512;
 constexpr long kMaxDraws = 100000;
 
-struct SnapshotRequest {
+struct SnapshotRequest : PluginSetup {
   std::string output;
-  std::string plugin;
   std::string audio;
-  std::string state;
-  std::vector<std::string> settings;
   int draws = 60;
 };
 
 SnapshotRequest ParseRequest(const Arguments& arguments) {
   SnapshotRequest request;
-  request.plugin = DefaultPluginPath();
   ArgumentReader reader(arguments);
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if (argument == "--plugin") {
-      request.plugin = reader.TakeValue(argument);
-    } else if (argument == "--state") {
-      request.state = reader.TakeValue(argument);
-    } else if (argument == "--set") {
-      request.settings.push_back(reader.TakeValue(argument));
-    } else if (argument == "--audio") {
+    if (TakeSetupOption(argument, reader, request)) continue;
+    if (argument == "--audio") {
       request.audio = reader.TakeValue(argument);
     } else if (argument == "--draws") {
-      request.draws = static_cast<int>(ParseInteger(reader.TakeValue(argument), argument, 1, kMaxDraws));
+      request.draws =
+          static_cast<int>(ParseInteger(reader.TakeValue(argument), argument, 1, kMaxDraws));
     } else if (IsOption(argument) || !request.output.empty()) {
       throw HostError("snapshot: unexpected argument " + argument);
     } else {
@@ -90,8 +81,7 @@ int RunSnapshot(const Arguments& arguments) {
   Plugin plugin(request.plugin);
   if (!plugin.HasFlag(effFlagsHasEditor)) throw HostError(plugin.path() + " has no editor");
   plugin.Start(audio != nullptr ? audio->format().sampleRate : 48000.0, kBlockSize);
-  if (!request.state.empty()) LoadState(plugin, request.state);
-  ApplySettings(plugin, request.settings);
+  ApplySetup(plugin, request);
   if (audio != nullptr) Play(plugin, *audio);
   const EditorSnapshot snapshot = DrawEditor(plugin, request.draws);
   const bool written = stbi_write_png(request.output.c_str(), snapshot.width, snapshot.height, 4,

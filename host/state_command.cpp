@@ -3,8 +3,8 @@
 
 #include "host/command.h"
 #include "host/command_line.h"
-#include "host/parameter_settings.h"
 #include "host/plugin_report.h"
+#include "host/plugin_setup.h"
 #include "host/state_file.h"
 
 namespace host {
@@ -13,12 +13,10 @@ namespace {
 constexpr double kSampleRate = 48000.0;
 constexpr VstInt32 kBlockSize = 512;
 
-struct StateRequest {
+// Only saving takes --state and --set.
+struct StateRequest : PluginSetup {
   bool save = false;
   std::string file;
-  std::string plugin = DefaultPluginPath();
-  std::string state;                  // saving: a state restored before the settings
-  std::vector<std::string> settings;  // saving: NAME=VALUE
 };
 
 StateRequest ParseRequest(const Arguments& arguments) {
@@ -29,17 +27,13 @@ StateRequest ParseRequest(const Arguments& arguments) {
   request.save = action == "save";
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if (argument == "--plugin") {
-      request.plugin = reader.TakeValue(argument);
-    } else if (request.save && argument == "--set") {
-      request.settings.push_back(reader.TakeValue(argument));
-    } else if (request.save && argument == "--state") {
-      request.state = reader.TakeValue(argument);
-    } else if (IsOption(argument) || !request.file.empty()) {
-      throw HostError("state " + action + ": unexpected argument " + argument);
-    } else {
-      request.file = argument;
+    if ((request.save || argument == "--plugin") && TakeSetupOption(argument, reader, request)) {
+      continue;
     }
+    if (IsOption(argument) || !request.file.empty()) {
+      throw HostError("state " + action + ": unexpected argument " + argument);
+    }
+    request.file = argument;
   }
   if (request.file.empty()) throw HostError("state " + action + " needs a file");
   return request;
@@ -63,8 +57,7 @@ int RunState(const Arguments& arguments) {
   Plugin plugin(request.plugin);
   plugin.Start(kSampleRate, kBlockSize);
   if (request.save) {
-    if (!request.state.empty()) LoadState(plugin, request.state);
-    ApplySettings(plugin, request.settings);
+    ApplySetup(plugin, request);
     const SavedState saved = SaveState(plugin, request.file);
     std::printf("%s: %zu bytes, %s's state as %s\n", request.file.c_str(), saved.bytes,
                 plugin.EffectName().c_str(), Form(saved));

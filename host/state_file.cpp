@@ -29,23 +29,14 @@ constexpr std::uintmax_t kMaxStateBytes = std::uintmax_t{1} << 30;
 
 bool KeepsChunks(const Plugin& plugin) { return plugin.HasFlag(effFlagsProgramChunks); }
 
-// effGetChunk's index: 0 for the bank, non-zero for the current program.
 Bytes GetChunk(Plugin& plugin, bool program) {
-  void* data = nullptr;
-  const VstIntPtr size = plugin.Dispatch(effGetChunk, program ? 1 : 0, 0, &data);
-  if (size <= 0 || data == nullptr) throw HostError(plugin.path() + " gave no state chunk");
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  return Bytes(bytes, bytes + size);
+  Bytes chunk = plugin.Chunk(program);
+  if (chunk.empty()) throw HostError(plugin.path() + " gave no state chunk");
+  return chunk;
 }
 
 void SetChunk(Plugin& plugin, bool program, Bytes chunk) {
   plugin.Dispatch(effSetChunk, program ? 1 : 0, static_cast<VstIntPtr>(chunk.size()), chunk.data());
-}
-
-std::vector<float> Parameters(Plugin& plugin) {
-  std::vector<float> values;
-  for (VstInt32 i = 0; i < plugin.effect().numParams; ++i) values.push_back(plugin.Parameter(i));
-  return values;
 }
 
 // Values a host may pass: one per parameter, each within 0..1.
@@ -62,14 +53,6 @@ void SetParameters(Plugin& plugin, const std::vector<float>& values, const std::
   for (VstInt32 i = 0; i < count; ++i) plugin.SetParameter(i, values[static_cast<std::size_t>(i)]);
 }
 
-std::string ProgramName(Plugin& plugin) {
-  // Far larger than the standard's 24 characters: plug-ins often write past them.
-  std::array<char, 256> name{};
-  plugin.Dispatch(effGetProgramName, 0, 0, name.data());
-  name.back() = '\0';
-  return name.data();
-}
-
 void SetProgramName(Plugin& plugin, const std::string& name) {
   std::array<char, kVstMaxProgNameLen + 1> text{};
   name.copy(text.data(), kVstMaxProgNameLen);
@@ -78,7 +61,9 @@ void SetProgramName(Plugin& plugin, const std::string& name) {
 
 VstInt32 ProgramCount(const Plugin& plugin) { return std::max(plugin.effect().numPrograms, 1); }
 
-PresetProgram CurrentProgram(Plugin& plugin) { return {ProgramName(plugin), Parameters(plugin)}; }
+PresetProgram CurrentProgram(Plugin& plugin) {
+  return {plugin.ProgramName(), plugin.ParameterValues()};
+}
 
 // Visits every program, then returns to the one that was current.
 std::vector<PresetProgram> EveryProgram(Plugin& plugin) {
@@ -128,7 +113,8 @@ std::vector<float> FloatsFromLittleEndian(const Bytes& bytes) {
 }
 
 Bytes RawState(Plugin& plugin) {
-  return KeepsChunks(plugin) ? GetChunk(plugin, false) : LittleEndianFloats(Parameters(plugin));
+  return KeepsChunks(plugin) ? GetChunk(plugin, false)
+                             : LittleEndianFloats(plugin.ParameterValues());
 }
 
 void RestoreRaw(Plugin& plugin, Bytes bytes, const std::string& path) {
@@ -159,7 +145,7 @@ Preset PresetOf(Plugin& plugin, bool bank) {
   preset.currentProgram = static_cast<VstInt32>(plugin.Dispatch(effGetProgram));
   if (preset.isChunk) preset.chunk = GetChunk(plugin, !bank);
   if (!bank) {
-    preset.programs.push_back(preset.isChunk ? PresetProgram{ProgramName(plugin), {}}
+    preset.programs.push_back(preset.isChunk ? PresetProgram{plugin.ProgramName(), {}}
                                              : CurrentProgram(plugin));
   } else if (!preset.isChunk) {
     preset.programs = EveryProgram(plugin);

@@ -16,6 +16,9 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
+// Names given to the system may separate folders with either slash.
+inline constexpr bool IsPathSeparator(char c) noexcept { return c == '\\' || c == '/'; }
+
 // Full path of the file this code was loaded from: the plug-in library, or
 // the executable when the code is linked into one.
 std::string ModulePath();

@@ -23,6 +23,14 @@ std::int32_t Set(CVeST* host, Setter setter) {
   return 1;
 }
 
+// Hands one event to the host, which reads it during the call only.
+bool SendOneEvent(CVeST& host, void* event) {
+  VstEvents events{};
+  events.numEvents = 1;
+  events.events[0] = static_cast<VstEvent*>(event);
+  return host.sendVstEventsToHost(&events);
+}
+
 }  // namespace
 
 AEffect* VeST_GetEffect(CVeST* host) noexcept {
@@ -150,10 +158,7 @@ bool VeST_SendMidi(CVeST* host, std::int32_t deltaFrames, std::int32_t status, s
   event.midiData[0] = static_cast<char>(status);
   event.midiData[1] = static_cast<char>(data1);
   event.midiData[2] = static_cast<char>(data2);
-  VstEvents events{};
-  events.numEvents = 1;
-  events.events[0] = reinterpret_cast<VstEvent*>(&event);
-  return host->sendVstEventsToHost(&events);
+  return SendOneEvent(*host, &event);
 }
 
 bool VeST_SendSysEx(CVeST* host, std::int32_t deltaFrames, const unsigned char* bytes,
@@ -164,12 +169,8 @@ bool VeST_SendSysEx(CVeST* host, std::int32_t deltaFrames, const unsigned char* 
   event.byteSize = sizeof(VstMidiSysexEvent);
   event.deltaFrames = deltaFrames;
   event.dumpBytes = byteCount;
-  // The host reads the bytes during the call only.
   event.sysexDump = const_cast<char*>(reinterpret_cast<const char*>(bytes));
-  VstEvents events{};
-  events.numEvents = 1;
-  events.events[0] = reinterpret_cast<VstEvent*>(&event);
-  return host->sendVstEventsToHost(&events);
+  return SendOneEvent(*host, &event);
 }
 
 std::int32_t VeST_ReceiveMidi(CVeST* host, std::int32_t* deltaFrames, std::int32_t* status,

@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 
 void ListDataFiles(const std::string& folder, std::vector<std::string>& items) {
-  const bool hasSeparator = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+  const bool hasSeparator = !folder.empty() && platform::IsPathSeparator(folder.back());
   const std::string prefix = hasSeparator ? folder : folder + platform::kPathSeparator;
   platform::ListDirectory(folder, [&](const char* name) {
     if (name[0] == '.') return;

@@ -12,11 +12,10 @@ std::string ModuleDirectory() {
 
 std::string AbsolutePath(const std::string& name) {
   std::string relative = name;
-  if (!relative.empty() && (relative.front() == '\\' || relative.front() == '/')) {
+  if (!relative.empty() && platform::IsPathSeparator(relative.front())) {
     relative.erase(0, 1);
   }
-  std::replace_if(
-      relative.begin(), relative.end(), [](char c) { return c == '\\' || c == '/'; },
-      platform::kPathSeparator);
+  std::replace_if(relative.begin(), relative.end(), platform::IsPathSeparator,
+                  platform::kPathSeparator);
   return ModuleDirectory() + relative;
 }

@@ -3,21 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "runtime/data_files.h"
+#include "runtime/quon_memory.h"
 #include "runtime/module_path.h"
-
-namespace {
-
-// Truncation toward zero; NaN and quotients beyond 32 bits give INT32_MIN.
-std::int32_t TruncateToInt32(double x) {
-  const double t = std::trunc(x);
-  if (!(t >= -2147483648.0 && t <= 2147483647.0)) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(t);
-}
-
-}  // namespace
 
 void CQuonDescription::DeclareSlider(const TSliderDeclaration& declaration) {
   SliderValues[declaration.number & 127] = declaration.defaultValue;
@@ -84,7 +73,7 @@ std::string CQuonDescription::GetParameterDisplay(std::int32_t index) const {
   const double v = SliderValues[r->Number & 127];
   const auto n = static_cast<std::int32_t>(r->Items.size());
   if (n >= 1) {
-    std::int32_t k = TruncateToInt32((n - 1) * (v - r->Minimum) / (r->Maximum - r->Minimum));
+    std::int32_t k = TruncateToInt((n - 1) * (v - r->Minimum) / (r->Maximum - r->Minimum));
     if (k < 0) k = 0;
     if (k > n - 1) k = n - 1;
     return r->Items[static_cast<std::size_t>(k)];

@@ -3,14 +3,15 @@
 #include <cmath>
 #include <limits>
 
-std::int32_t ToInt(double x) noexcept {
-  const double nudged = x < 0.0 ? x - 0.0001 : x + 0.0001;
-  const double truncated = std::trunc(nudged);
+std::int32_t TruncateToInt(double x) noexcept {
+  const double truncated = std::trunc(x);
   if (!(truncated >= -2147483648.0 && truncated <= 2147483647.0)) {
     return std::numeric_limits<std::int32_t>::min();
   }
   return static_cast<std::int32_t>(truncated);
 }
+
+std::int32_t ToInt(double x) noexcept { return TruncateToInt(x < 0.0 ? x - 0.0001 : x + 0.0001); }
 
 CQuonMemory::CQuonMemory() noexcept {
   for (auto& page : pages_) page.store(nullptr, std::memory_order_relaxed);

@@ -5,8 +5,11 @@
 #include <atomic>
 #include <cstdint>
 
+// Truncation toward zero; NaN and values beyond 32 bits give INT32_MIN.
+std::int32_t TruncateToInt(double x) noexcept;
+
 // The one conversion of a script number to an integer: nudged by 0.0001 away
-// from zero, then truncated; NaN and values beyond 32 bits give INT32_MIN.
+// from zero, then truncated.
 std::int32_t ToInt(double x) noexcept;
 
 class CQuonMemory {

@@ -53,6 +53,8 @@ void CPixelBuffer::blendRow(int x, int y, const std::uint8_t* source, int count,
     int run = i;
     while (run < count && source[4 * run + 3] == 255) ++run;
     std::copy_n(source + 4 * i, 4 * (run - i), p + 4 * i);
+    // Written out, not a blendPremultiplied call per pixel: that made a
+    // full redraw of the panel markedly slower (bench/panel_bench).
     for (i = run; i < count && source[4 * i + 3] != 255; ++i) {
       const std::uint8_t* s = source + 4 * i;
       if (s[3] == 0) continue;

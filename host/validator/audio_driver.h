@@ -49,12 +49,9 @@ class AudioDriver {
       : plugin_(plugin),
         inputCount_(plugin.effect().numInputs),
         outputCount_(plugin.effect().numOutputs),
-        maxFrames_(std::max(maxFrames, 1)),
-        inputs_(std::max(inputCount_, 0), maxFrames_),
-        outputs_(std::max(outputCount_, 0), maxFrames_),
-        inputPointers_(static_cast<std::size_t>(std::max(inputCount_, 0))),
+        inputs_(std::max(inputCount_, 0), std::max(maxFrames, 1)),
+        outputs_(std::max(outputCount_, 0), std::max(maxFrames, 1)),
         outputPointers_(static_cast<std::size_t>(std::max(outputCount_, 0))) {
-    for (int c = 0; c < inputCount_; ++c) inputPointers_[c] = inputs_.channel(c);
     for (int c = 0; c < outputCount_; ++c) {
       const bool shared = placement == Placement::kInPlace && c < inputCount_;
       outputPointers_[c] = shared ? inputs_.channel(c) : outputs_.channel(c);
@@ -66,18 +63,18 @@ class AudioDriver {
   // the plug-in does not write shows.
   void Fill(const Signal& signal, int frames) {
     for (int c = 0; c < inputCount_; ++c) {
-      Sample* samples = inputPointers_[c];
+      Sample* samples = inputs_.channel(c);
       for (int i = 0; i < frames; ++i) samples[i] = static_cast<Sample>(signal(position_ + i, c));
     }
     for (int c = 0; c < outputCount_; ++c) {
-      if (c < inputCount_ && outputPointers_[c] == inputPointers_[c]) continue;
+      if (c < inputCount_ && outputPointers_[c] == inputs_.channel(c)) continue;
       std::fill_n(outputPointers_[c], frames, std::numeric_limits<Sample>::quiet_NaN());
     }
   }
 
   // Processes what Fill made; only the plug-in runs here, so it can be timed.
   void ProcessFilled(int frames) {
-    plugin_.Process(inputPointers_.data(), outputPointers_.data(), frames);
+    plugin_.Process(inputs_.pointers(), outputPointers_.data(), frames);
   }
 
   OutputScan Scan(int frames) {
@@ -117,17 +114,14 @@ class AudioDriver {
   }
 
   std::int64_t position() const { return position_; }
-  int maxFrames() const { return maxFrames_; }
 
  private:
   Plugin& plugin_;
   int inputCount_;
   int outputCount_;
-  int maxFrames_;
   ChannelBuffers<Sample> inputs_;
   ChannelBuffers<Sample> outputs_;
-  std::vector<Sample*> inputPointers_;
-  std::vector<Sample*> outputPointers_;
+  std::vector<Sample*> outputPointers_;  // in place: the inputs' own arrays
   std::int64_t position_ = 0;
 };
 

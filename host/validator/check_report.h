@@ -22,7 +22,6 @@ class Findings {
  public:
   void Add(std::string problem);
   bool empty() const { return problems_.empty(); }
-  std::size_t size() const { return problems_.size(); }
   // The first few problems, and how many more there were.
   std::string Summary() const;
 

@@ -59,10 +59,11 @@ void CheckCycles(Validation& validation) {
   const std::int64_t growth = HeapBytesInUse() - mark;
   const std::string check =
       std::to_string(kCycles) + " instances made and closed in a loop leave no growth";
+  const std::string detail = "the heap grew by " + std::to_string(growth) + " bytes";
   if (growth > 0) {
-    validation.report.Fail(check, "the heap grew by " + std::to_string(growth) + " bytes");
+    validation.report.Fail(check, detail);
   } else {
-    validation.report.Pass(check, "the heap grew by " + std::to_string(growth) + " bytes");
+    validation.report.Pass(check, detail);
   }
 }
 

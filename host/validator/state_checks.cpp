@@ -21,27 +21,11 @@ constexpr float kRestoreTolerance = 1e-5f;
 
 using Chunk = std::vector<std::uint8_t>;
 
-// effGetChunk's bytes, copied at once: the plug-in owns them only until
-// its next call. `program` picks the program chunk over the bank chunk.
-Chunk SaveChunk(Plugin& plugin, bool program) {
-  void* data = nullptr;
-  const VstIntPtr size = plugin.Dispatch(effGetChunk, program ? 1 : 0, 0, &data);
-  if (size <= 0 || data == nullptr) return {};
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  return Chunk(bytes, bytes + size);
-}
-
 void RestoreChunk(Plugin& plugin, const Chunk& chunk, bool program) {
   // A copy the plug-in may read as it likes, as a host's would be.
   Chunk copy = chunk;
   plugin.Dispatch(effSetChunk, program ? 1 : 0, static_cast<VstIntPtr>(copy.size()),
                   copy.empty() ? nullptr : copy.data());
-}
-
-std::vector<float> Parameters(Plugin& plugin) {
-  std::vector<float> values;
-  for (VstInt32 i = 0; i < plugin.effect().numParams; ++i) values.push_back(plugin.Parameter(i));
-  return values;
 }
 
 void ChangeEveryParameter(Validation& validation, Plugin& plugin) {
@@ -69,8 +53,8 @@ void CheckRoundTrip(Validation& validation, Plugin& plugin, bool program) {
   AudioDriver<float> driver(plugin, kBlock);
   ChangeEveryParameter(validation, plugin);
   LetItSettle(plugin, driver);
-  const Chunk saved = SaveChunk(plugin, program);
-  const std::vector<float> before = Parameters(plugin);
+  const Chunk saved = plugin.Chunk(program);
+  const std::vector<float> before = plugin.ParameterValues();
   if (saved.empty()) {
     validation.report.Fail(check, "effGetChunk gives no bytes");
     return;
@@ -79,13 +63,13 @@ void CheckRoundTrip(Validation& validation, Plugin& plugin, bool program) {
   LetItSettle(plugin, driver);
   RestoreChunk(plugin, saved, program);
   LetItSettle(plugin, driver);
-  const Chunk again = SaveChunk(plugin, program);
+  const Chunk again = plugin.Chunk(program);
   Findings findings;
   if (again != saved) {
     findings.Add("the second chunk differs (" + std::to_string(again.size()) + " bytes, first " +
                  std::to_string(saved.size()) + ")");
   }
-  const std::vector<float> after = Parameters(plugin);
+  const std::vector<float> after = plugin.ParameterValues();
   for (std::size_t i = 0; i < before.size(); ++i) {
     if (!(std::abs(after[i] - before[i]) <= kRestoreTolerance)) {
       findings.Add("parameter " + std::to_string(i) + " comes back as " +
@@ -113,7 +97,7 @@ void NoteHealth(Plugin& plugin, AudioDriver<float>& driver, const std::string& w
 void CheckBrokenChunks(Validation& validation, Plugin& plugin) {
   plugin.Start(kRate, kBlock);
   AudioDriver<float> driver(plugin, kBlock);
-  const Chunk good = SaveChunk(plugin, false);
+  const Chunk good = plugin.Chunk(false);
   Findings findings;
   const int randomChunks = validation.Count(500, 100);
   for (int i = 0; i < randomChunks; ++i) {
@@ -134,7 +118,7 @@ void CheckBrokenChunks(Validation& validation, Plugin& plugin) {
     NoteHealth(plugin, driver, "the first " + std::to_string(size) + " bytes", findings);
   }
   RestoreChunk(plugin, good, false);
-  if (SaveChunk(plugin, false) != good) findings.Add("a good chunk no longer restores");
+  if (plugin.Chunk(false) != good) findings.Add("a good chunk no longer restores");
   validation.report.Expect("random and truncated chunks are survived", findings,
                            std::to_string(randomChunks) + " random, " +
                                std::to_string((good.size() + step - 1) / step) + " truncated");
@@ -143,21 +127,21 @@ void CheckBrokenChunks(Validation& validation, Plugin& plugin) {
 // Hosts save on their main thread while audio runs, and some restore then.
 void CheckWhileProcessing(Validation& validation, Plugin& plugin) {
   plugin.Start(kRate, kBlock);
-  const Chunk first = SaveChunk(plugin, false);
+  const Chunk first = plugin.Chunk(false);
   ChangeEveryParameter(validation, plugin);
-  const Chunk second = SaveChunk(plugin, false);
+  const Chunk second = plugin.Chunk(false);
   AudioThread audio(plugin, kRate, kBlock);
   const auto rounds = validation.Count(2000, 300);
   for (int i = 0; i < rounds; ++i) {
     RestoreChunk(plugin, i % 2 == 0 ? first : second, false);
-    SaveChunk(plugin, false);
+    plugin.Chunk(false);
     SleepSeconds(0.0005);
   }
   const OutputScan scan = audio.Stop();
   Findings findings;
   if (!scan.Finite()) findings.Add(scan.Describe());
   RestoreChunk(plugin, first, false);
-  if (SaveChunk(plugin, false) != first) findings.Add("restoring afterwards gives other bytes");
+  if (plugin.Chunk(false) != first) findings.Add("restoring afterwards gives other bytes");
   validation.report.Expect("save and restore while processing runs on another thread", findings,
                            std::to_string(rounds) + " restores during " +
                                std::to_string(audio.blocks()) + " blocks");

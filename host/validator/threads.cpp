@@ -2,8 +2,6 @@
 
 #include <chrono>
 
-#include "host/validator/allocation_watch.h"
-
 namespace host::validator {
 
 LoopThread::LoopThread(std::function<void()> round)
@@ -19,23 +17,13 @@ void LoopThread::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-AudioThread::AudioThread(Plugin& plugin, double sampleRate, int block, bool watched)
+AudioThread::AudioThread(Plugin& plugin, double sampleRate, int block)
     : driver_(plugin, block),
       music_(Music(sampleRate, 7)),
       block_(block),
-      watched_(watched),
       loop_([this] { Round(); }) {}
 
-void AudioThread::Round() {
-  driver_.Fill(music_, block_);
-  if (watched_) {
-    AudioThreadWatch watch;
-    driver_.ProcessFilled(block_);
-  } else {
-    driver_.ProcessFilled(block_);
-  }
-  scan_.Merge(driver_.Scan(block_));
-}
+void AudioThread::Round() { scan_.Merge(driver_.Process(music_, block_)); }
 
 OutputScan AudioThread::Stop() {
   loop_.Stop();

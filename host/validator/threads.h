@@ -32,11 +32,10 @@ class LoopThread {
 };
 
 // A host's audio thread: music through a started plug-in, block after
-// block, in float. With `watched`, each process call runs under an
-// AudioThreadWatch.
+// block, in float.
 class AudioThread {
  public:
-  AudioThread(Plugin& plugin, double sampleRate, int block, bool watched = false);
+  AudioThread(Plugin& plugin, double sampleRate, int block);
   // Joins the thread and gives what came out.
   OutputScan Stop();
   std::int64_t blocks() const { return loop_.rounds(); }
@@ -47,7 +46,6 @@ class AudioThread {
   AudioDriver<float> driver_;
   Signal music_;
   int block_;
-  bool watched_;
   OutputScan scan_;
   LoopThread loop_;  // last: starts once the rest exists
 };

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -42,17 +43,21 @@ class ErrorTrap {
   XErrorHandler previous_;
 };
 
-// One colour channel of the visual: where its bits lie in a pixel.
-struct Channel {
-  int shift = 0;
-  int bits = 0;
-
-  explicit Channel(unsigned long mask)
-      : shift(mask ? std::countr_zero(mask) : 0), bits(std::popcount(mask)) {}
-  unsigned long place(int value) const {
-    const unsigned long top = (1ul << bits) - 1;
-    return ((static_cast<unsigned long>(value) * top + 127) / 255) << shift;
+// One colour channel of the visual: each byte value scaled to the channel's
+// bits and shifted to where they lie in a pixel, worked out once per window.
+class Channel {
+ public:
+  explicit Channel(unsigned long mask) {
+    const int shift = mask ? std::countr_zero(mask) : 0;
+    const unsigned long top = (1ul << std::popcount(mask)) - 1;
+    for (unsigned long value = 0; value < placed_.size(); ++value) {
+      placed_[value] = ((value * top + 127) / 255) << shift;
+    }
   }
+  unsigned long place(std::uint8_t value) const { return placed_[value]; }
+
+ private:
+  std::array<unsigned long, 256> placed_{};
 };
 
 class X11Window final : public NativeWindow {
@@ -136,16 +141,18 @@ class X11Window final : public NativeWindow {
   // colour is the colour itself.
   void convertRow(const PixelRows& pixels, int row, int left, int right) {
     const std::uint8_t* source = pixels.data + (static_cast<std::size_t>(row) * pixels.width + left) * 4;
-    for (int x = left; x < right; ++x, source += 4) {
-      const unsigned long value =
-          red_.place(source[0]) | green_.place(source[1]) | blue_.place(source[2]) | alphaBits_;
-      if (image_->bits_per_pixel == 32) {
-        auto* line = reinterpret_cast<std::uint32_t*>(image_->data + row * image_->bytes_per_line);
-        line[x] = static_cast<std::uint32_t>(value);
-      } else {
-        XPutPixel(image_, x, row, value);
+    if (image_->bits_per_pixel == 32) {
+      auto* line = reinterpret_cast<std::uint32_t*>(image_->data + row * image_->bytes_per_line);
+      for (int x = left; x < right; ++x, source += 4) {
+        line[x] = static_cast<std::uint32_t>(pixelValue(source));
       }
+    } else {
+      for (int x = left; x < right; ++x, source += 4) XPutPixel(image_, x, row, pixelValue(source));
     }
+  }
+
+  unsigned long pixelValue(const std::uint8_t* rgba) const {
+    return red_.place(rgba[0]) | green_.place(rgba[1]) | blue_.place(rgba[2]) | alphaBits_;
   }
 
   void dispatch(const XEvent& event) {

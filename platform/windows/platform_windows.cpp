@@ -18,7 +18,7 @@ int Beep(int hertz, int milliseconds) noexcept {
 bool ListDirectory(const std::string& folder,
                    const std::function<void(const char* name)>& visit) {
   if (folder.empty()) return false;
-  const bool hasSeparator = !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+  const bool hasSeparator = IsPathSeparator(folder.back());
   const std::string pattern = folder + (hasSeparator ? "*" : "\\*");
   WIN32_FIND_DATAA entry{};
   HANDLE search = FindFirstFileA(pattern.c_str(), &entry);

@@ -7,59 +7,54 @@ AudioEffect* ObjectOf(AEffect* effect) noexcept {
 }
 
 // The host reaches the object only through these; nothing may escape them.
+// An operation on the object answers `fallback` when there is no object or
+// the operation throws.
+template <typename Result, typename Operation>
+Result Guarded(AEffect* effect, Result fallback, Operation operation) noexcept {
+  AudioEffect* object = ObjectOf(effect);
+  if (object == nullptr) return fallback;
+  try {
+    return operation(*object);
+  } catch (...) {
+    return fallback;
+  }
+}
+
 VstIntPtr DispatchTrampoline(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                              void* ptr, float opt) noexcept {
-  AudioEffect* object = ObjectOf(effect);
-  if (object == nullptr) return 0;
-  try {
-    if (opcode == effClose) {
-      object->dispatcher(opcode, index, value, ptr, opt);
-      delete object;
-      return 1;
-    }
-    return object->dispatcher(opcode, index, value, ptr, opt);
-  } catch (...) {
-    return 0;
-  }
+  return Guarded(effect, VstIntPtr{0}, [&](AudioEffect& object) {
+    const VstIntPtr result = object.dispatcher(opcode, index, value, ptr, opt);
+    if (opcode != effClose) return result;
+    delete &object;
+    return VstIntPtr{1};
+  });
 }
 
 void ProcessTrampoline(AEffect* effect, float** inputs, float** outputs,
                        VstInt32 frames) noexcept {
-  if (AudioEffect* object = ObjectOf(effect)) {
-    try {
-      object->processReplacing(inputs, outputs, frames);
-    } catch (...) {
-    }
-  }
+  Guarded(effect, 0, [&](AudioEffect& object) {
+    object.processReplacing(inputs, outputs, frames);
+    return 0;
+  });
 }
 
 void ProcessDoubleTrampoline(AEffect* effect, double** inputs, double** outputs,
                              VstInt32 frames) noexcept {
-  if (AudioEffect* object = ObjectOf(effect)) {
-    try {
-      object->processDoubleReplacing(inputs, outputs, frames);
-    } catch (...) {
-    }
-  }
+  Guarded(effect, 0, [&](AudioEffect& object) {
+    object.processDoubleReplacing(inputs, outputs, frames);
+    return 0;
+  });
 }
 
 void SetParameterTrampoline(AEffect* effect, VstInt32 index, float value) noexcept {
-  if (AudioEffect* object = ObjectOf(effect)) {
-    try {
-      object->setParameter(index, value);
-    } catch (...) {
-    }
-  }
+  Guarded(effect, 0, [&](AudioEffect& object) {
+    object.setParameter(index, value);
+    return 0;
+  });
 }
 
 float GetParameterTrampoline(AEffect* effect, VstInt32 index) noexcept {
-  AudioEffect* object = ObjectOf(effect);
-  if (object == nullptr) return 0.0f;
-  try {
-    return object->getParameter(index);
-  } catch (...) {
-    return 0.0f;
-  }
+  return Guarded(effect, 0.0f, [&](AudioEffect& object) { return object.getParameter(index); });
 }
 
 // Text operations write into the host's buffer; a host that passes none gets nothing.

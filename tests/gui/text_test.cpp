@@ -41,14 +41,19 @@ Ink InkOf(const CPixelBuffer& buffer) {
   return ink;
 }
 
-CPixelBuffer Text(const char* text, const CRect& rect, std::int32_t align) {
+// The context draws in a descriptor of the name at size, which it keeps.
+void UseFont(CDrawContext& context, const char* name, std::int32_t size) {
+  CFontDesc* font = new CFontDesc(name, size, 0);
+  context.setFont(font, size, 0);
+  font->forget();
+}
+
+CPixelBuffer Text(const char* text, const CRect& rect, std::int32_t align, bool antialias = true) {
   CPixelBuffer buffer(60, 20);
   CDrawContext context(buffer, {0, 0, 60, 20});
-  CFontDesc* arial = new CFontDesc("Arial", 12, 0);
-  context.setFont(arial, 12, 0);
-  arial->forget();
+  UseFont(context, "Arial", 12);
   context.setFontColor({255, 255, 255, 255});
-  context.drawString(text, rect, align);
+  context.drawString(text, rect, align, antialias);
   return buffer;
 }
 
@@ -79,9 +84,7 @@ TEST(TextTest, WidthWithoutFontOrTextIsMinusOne) {
   CPixelBuffer buffer(1, 1);
   CDrawContext context(buffer, {0, 0, 1, 1});
   EXPECT_EQ(context.getStringWidth("abc"), -1.0);
-  CFontDesc* font = new CFontDesc("Arial", 10, 0);
-  context.setFont(font, 10, 0);
-  font->forget();
+  UseFont(context, "Arial", 10);
   EXPECT_EQ(context.getStringWidth(nullptr), -1.0);
 }
 
@@ -123,9 +126,7 @@ TEST(TextTest, TextInARectIsCentredVerticallyAndPlacedByAlignment) {
 TEST(TextTest, TextAtAPointSitsOnTheBaseline) {
   CPixelBuffer buffer(40, 30);
   CDrawContext context(buffer, {0, 0, 40, 30});
-  CFontDesc* font = new CFontDesc("Arial", 20, 0);
-  context.setFont(font, 20, 0);
-  font->forget();
+  UseFont(context, "Arial", 20);
   context.drawString("Hg", CPoint{5, 20});
   const Ink ink = InkOf(buffer);
   EXPECT_NEAR(ink.top, 20 - 0.716 * 20, 1.0);  // cap height of H
@@ -134,12 +135,7 @@ TEST(TextTest, TextAtAPointSitsOnTheBaseline) {
 }
 
 TEST(TextTest, PlainTextHasNoPartialPixels) {
-  CPixelBuffer buffer(60, 20);
-  CDrawContext context(buffer, {0, 0, 60, 20});
-  CFontDesc* font = new CFontDesc("Arial", 12, 0);
-  context.setFont(font, 12, 0);
-  font->forget();
-  context.drawString("Build 17", {0, 0, 60, 20}, kLeftText, false);
+  const CPixelBuffer buffer = Text("Build 17", {0, 0, 60, 20}, kLeftText, false);
   int ink = 0;
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 60; ++x) {

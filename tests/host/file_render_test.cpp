@@ -11,14 +11,10 @@ namespace {
 
 using host_test::ReadSound;
 using host_test::ScratchFolder;
+using host_test::SilentProgress;
 using host_test::Sound;
 using host_test::TestTones;
 using host_test::WriteSound;
-
-class SilentProgress final : public host::RenderProgress {
- public:
-  void Advance(std::int64_t, std::int64_t) override {}
-};
 
 // Gives up part-way, as a failing disk or Ctrl-C would.
 class FailingProgress final : public host::RenderProgress {

@@ -1,5 +1,5 @@
-// Fixtures shared by the host's tests: the test plug-ins, a scratch folder
-// and small audio files.
+// Fixtures shared by the host's tests: the test plug-ins, a scratch folder,
+// small audio files and a render's progress.
 #pragma once
 
 #include <sndfile.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/audio_file.h"
+#include "host/progress.h"
 
 namespace host_test {
 
@@ -72,6 +73,18 @@ inline void WriteSound(const std::string& path, const Sound& sound) {
   sf_close(file);
 }
 
+// One second of a 1 kHz sine at half scale, mono at 48 kHz, `gain` applied
+// from `from` to `to` seconds, then `silence` seconds of nothing.
+inline Sound Sine(double gain = 1.0, double from = 0.0, double to = 0.0, double silence = 0.0) {
+  Sound sound{{48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT}, {}};
+  for (int i = 0; i < 48000 * (1.0 + silence); ++i) {
+    const double t = i / 48000.0;
+    const double g = t >= 1.0 ? 0.0 : t >= from && t < to ? gain : 1.0;
+    sound.samples.push_back(g * 0.5 * std::sin(2 * M_PI * 1000.0 * i / 48000.0));
+  }
+  return sound;
+}
+
 inline Sound ReadSound(const std::string& path) {
   host::SoundFileReader reader(path);
   Sound sound{
@@ -80,5 +93,10 @@ inline Sound ReadSound(const std::string& path) {
   reader.Read(sound.samples.data(), reader.frames());
   return sound;
 }
+
+class SilentProgress final : public host::RenderProgress {
+ public:
+  void Advance(std::int64_t, std::int64_t) override {}
+};
 
 }  // namespace host_test

@@ -9,20 +9,9 @@
 namespace {
 
 using host_test::ScratchFolder;
+using host_test::Sine;
 using host_test::Sound;
 using host_test::WriteSound;
-
-// One second of a 1 kHz sine at half scale, with `gain` applied from
-// `from` to `to` seconds.
-Sound Sine(double gain = 1.0, double from = 0.0, double to = 0.0) {
-  Sound sound{{48000, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT}, {}};
-  for (int i = 0; i < 48000; ++i) {
-    const double t = i / 48000.0;
-    const double g = t >= from && t < to ? gain : 1.0;
-    sound.samples.push_back(g * 0.5 * std::sin(2 * M_PI * 1000.0 * i / 48000.0));
-  }
-  return sound;
-}
 
 TEST(LevelAnalysisTest, MeasuresLevelsAndTheDeepestGainReduction) {
   ScratchFolder folder;

@@ -19,6 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 using host_test::kTestPlugin;
 using host_test::kTestPluginWithoutChunks;
 using host_test::ScratchFolder;
+using host_test::SilentProgress;
 
 constexpr VstInt32 kTestPluginId = 0x5467616E;  // 'Tgan'
 const std::vector<float> kValues = {0.25f, 0.7f, 1.0f};
@@ -210,11 +211,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"text named as a bank", &kTestPlugin, "notes.fxb", Bytes{'h', 'i', '\n'},
                 "not a VST preset file"}),
     [](const auto& info) { return std::to_string(info.index); });
-
-class SilentProgress final : public host::RenderProgress {
- public:
-  void Advance(std::int64_t, std::int64_t) override {}
-};
 
 class RenderWithStateTest : public testing::Test {
  protected:

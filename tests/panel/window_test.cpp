@@ -2,55 +2,29 @@
 // XTest on a private Xvfb server, changes what the host reads back.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "panel_plugin.h"
-
-// Last: Xlib defines macros such as None and Bool.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "support/x11_host_window.h"
 
 namespace {
 
 class PanelWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    display_ = XOpenDisplay(nullptr);
-    ASSERT_NE(display_, nullptr) << "no X server (run through with_xvfb.sh)";
-    host_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 640, 480, 0, 0, 0);
-    XMapWindow(display_, host_);
-    XSync(display_, False);
-    ASSERT_EQ(p_.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(host_)), 1);
+    ASSERT_NE(host_.display(), nullptr) << "no X server (run through with_xvfb.sh)";
+    ASSERT_EQ(p_.Dispatch(effEditOpen, 0, 0, host_.handle()), 1);
   }
-  void TearDown() override {
-    p_.Dispatch(effEditClose);
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
+  void TearDown() override { p_.Dispatch(effEditClose); }
 
-  // Idles the editor, as a host does, until done() holds or two seconds pass.
   bool IdleUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (std::chrono::steady_clock::now() < deadline) {
-      p_.Dispatch(effEditIdle);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return ::IdleUntil([&] { p_.Dispatch(effEditIdle); }, done);
   }
   // The editor sits at the host window's origin, which is the screen's.
-  void PointerTo(int x, int y) {
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
-    XSync(display_, False);
-  }
-  void Button(bool press) {
-    XTestFakeButtonEvent(display_, 1, press, CurrentTime);
-    XSync(display_, False);
-  }
+  void PointerTo(int x, int y) { host_.MovePointer(x, y); }
+  void Button(bool press) { host_.Button(1, press); }
 
-  Display* display_ = nullptr;
-  Window host_ = 0;
+  X11HostWindow host_{640, 480, 0};
   PanelPlugin p_{true, false};
 };
 

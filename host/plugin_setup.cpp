@@ -1,0 +1,25 @@
+#include "host/plugin_setup.h"
+
+#include "host/state_file.h"
+
+namespace host {
+
+bool TakeSetupOption(const std::string& option, ArgumentReader& reader, PluginSetup& setup) {
+  if (option == "--plugin") {
+    setup.plugin = reader.TakeValue(option);
+  } else if (option == "--state") {
+    setup.state = reader.TakeValue(option);
+  } else if (option == "--set") {
+    setup.settings.push_back(reader.TakeValue(option));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::vector<AppliedSetting> ApplySetup(Plugin& plugin, const PluginSetup& setup) {
+  if (!setup.state.empty()) LoadState(plugin, setup.state);
+  return ApplySettings(plugin, setup.settings);
+}
+
+}  // namespace host
