@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make demo` builds the plug-in and renders a demo through it;
 # `make test` builds everything and runs every test.
 BUILD := build/linux

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZEFT's cost per stereo frame through the descriptor's processReplacing at
 // 48 kHz in blocks of 512: while compressing a music-like signal, and while
 // bypassed in silence. Beside it, the floor of this feedback design: the same

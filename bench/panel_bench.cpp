@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One full redraw of ZEFT's editor, off screen: the frame paints its view,
 // which runs the panel's drawing section (panel, needle, readout, four
 // knobs, lamp, button, build label), with the options page closed and open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's complex FFT against FFTW (planned with FFTW_MEASURE), both in
 // place, forward and inverse, 64 to 32768 points. After the usual listing a
 // table gives our time over FFTW's for each size and direction.

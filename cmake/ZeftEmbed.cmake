@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # zeft_embed_blobs(<target> <prefix> FILES <file>...)
 #
 # Builds each file into <target> as read-only data. C++ reaches file i as

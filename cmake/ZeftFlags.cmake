@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings are errors everywhere.
 add_library(zeft_flags INTERFACE)
 target_compile_options(zeft_flags INTERFACE -Wall -Wextra -Werror)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the plug-in for 64-bit Windows with MinGW-w64; its programs run
 # under Wine.
 set(CMAKE_SYSTEM_NAME Windows)

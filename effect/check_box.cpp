@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check box of the options page: a press on it toggles its option and
 // sets the Mode slider to the box's value; a selected box shows a pale
 // square.

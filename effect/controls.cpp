@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control and block sections: the settings the signal path reads, computed
 // from the slider values, and the per-block look at the host's transport.
 #include <cmath>

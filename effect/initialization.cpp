@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open and initialization: a blank effect after every open, and the
 // rate-dependent coefficients, the shape table and reset filters at every
 // resume.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A knob of the panel: it follows a vertical drag that began with a press on
 // it, and shows its value as one frame of a strip.
 #include <cmath>

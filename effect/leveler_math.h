@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comparisons the effect's arithmetic is written with.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing section: every run redraws the whole panel, back to front, and
 // the knobs, check boxes and options button take the mouse as they are
 // drawn.

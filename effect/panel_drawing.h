@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the panel's elements share: the description of a knob, and drawing a
 // part of an image through the runtime's list of eight memory cells.
 #pragma once

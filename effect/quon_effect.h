@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZEFT, the two-channel leveling compressor, written on the runtime: a
 // stereo-linked feedback leveller with a fast program-dependent stage, a slow
 // power-law stage, coloration, make-up gain and an output ceiling.

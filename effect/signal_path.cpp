@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compressor, one stereo frame at a time: silence check, feedback
 // detector, fast stage through the shape table, slow power-law stage, gain
 // with a 10 % unreduced share, coloration, make-up gain and output ceiling.

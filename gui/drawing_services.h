@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing host services: they draw into the view's draw context while
 // the runtime draws (the plug-in object holds it during OnDraw) and answer
 // 0, doing nothing, at any other time or without a host handle. Colour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zeft-host's private request to draw ZEFT's editor off screen: open the
 // editor with no parent window, then send effVendorSpecific with index
 // kEditorSnapshotTag and ptr to an EditorSnapshot. Each request draws the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image handles and the host services on them. A handle holds one bitmap or
 // is empty; null handles are accepted everywhere and answered with 0.
 // Unlike the drawing services, the handle comes first and the host second.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fonts the effect's drawing section has selected, by slot, and the line
 // height that text drawing uses.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing state of the runtime: the pen, the images by number, and the
 // redraw rate the idle timer paces the editor with; and the operations the
 // drawing section draws text and images with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mouse as the effect's drawing section sees it: position and the
 // button and modifier bits of the last press, updated by the view's events.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours as the host services take and give them: four integer components
 // in, each keeping its low 8 bits, and four optional pointers out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plug-in's editor: a frame with one view over the whole window, made
 // on every open and released on close, and the host services that concern
 // the editor as a whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's only view: it covers the whole frame and passes every event,
 // unchanged, to the plug-in object's bridge entries, where the runtime
 // draws and reads the mouse.

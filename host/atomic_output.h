@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An output file that appears complete or not at all: it is written under a
 // temporary name in the same folder and renamed over the target only when
 // committed; otherwise the temporary file is removed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio files through libsndfile: WAV, FLAC, AIFF and every other format it
 // reads and writes. Samples are interleaved and full scale is 1.0.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `zeft-host bench`: the processing cost of plug-ins on the same music.
 #include <algorithm>
 #include <chrono>

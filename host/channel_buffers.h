@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Planar sample buffers in the shape processReplacing takes: one array per
 // channel and an array of pointers to them.
 #pragma once

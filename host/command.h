@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A zeft-host command: its name, how it is called, what it does, and the
 // function that runs it on the arguments after its name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers for reading a command's arguments. Every problem is a
 // HostError that names the option or value at fault.
 #pragma once

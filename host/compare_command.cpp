@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `zeft-host compare`: the levels of a render against its input.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders an audio file through a plug-in, block by block, into an output
 // file that appears complete or not at all.
 #pragma once

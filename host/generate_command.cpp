@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `zeft-host generate`: writes the synthetic piece used by the demo and the
 // benchmark, so renders can be heard and repeated.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A failure the user can act on: its text is one line without a trailing
 // full stop, printed after "zeft-host: ", and the command exits with 1.
 #pragma once

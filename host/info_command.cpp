@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `zeft-host info`: everything a plug-in's descriptor and dispatcher declare.
 #include <cstdio>
 #include <string>

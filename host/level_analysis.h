@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Levels of a render measured from the audio alone: peak and RMS of the
 // input and the output, and how far the gain the output got varied over
 // 50 ms windows. A host cannot read a plug-in's own meter, so gain

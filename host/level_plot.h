@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture of what a render did: input and output level and the gain
 // reduction worked out from them, in dB against seconds, written as a PNG.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zeft-host: loads VST 2.4 plug-ins, shows what they declare and renders
 // audio files through them.
 #include <cstdio>

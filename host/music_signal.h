@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A synthetic piece of music for demos and benchmarks: drums, bass, a pad
 // and a lead at 120 bpm, with a quiet intro and verses and loud choruses,
 // so that a leveller has plenty to even out. The same call always gives

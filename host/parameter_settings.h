@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `NAME=VALUE` settings: a parameter named by its name or index, its value
 // either as the plug-in displays it (Peak=6.5, Mode=Fat 2) or normalised
 // with a trailing n (Peak=0.65n).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One chart of a picture drawn with the toolkit: a rectangle of the canvas
 // that maps seconds across and decibels up, with its grid, tick labels and
 // axis title, and the two ways zeft-host draws a series on it.

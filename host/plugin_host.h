@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads a VST 2.4 plug-in from a shared library and drives it the way a DAW
 // does: open, sample rate, block size, resume, parameters, process, suspend,
 // close. Only the binary interface is known here, so any plug-in loads.

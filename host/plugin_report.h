@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What zeft-host prints about a plug-in, shared by the commands that show it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options that pick a plug-in and the state it starts from, shared by
 // the commands that load one: --plugin PATH, --state FILE and --set
 // NAME=VALUE (repeatable).

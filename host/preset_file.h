@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST 2 preset files that hosts exchange: a program (.fxp) or a bank
 // (.fxb), each holding either the plug-in's opaque chunk or its parameter
 // values. Every number in the header is big-endian, and so are parameter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `zeft-host process`: renders an audio file through a plug-in.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Progress of a render, told after every block. An observer may throw to
 // abandon the render; the output file is then not written.
 #pragma once

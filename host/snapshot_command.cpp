@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `zeft-host snapshot`: draws a plug-in's editor off screen into a PNG,
 // through the plug-in's own view and drawing code, optionally after
 // processing audio so that its meters show it.

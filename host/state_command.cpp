@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `zeft-host state`: saves a plug-in's state to a file and restores it.
 #include <cstdio>
 

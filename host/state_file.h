@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plug-in's state in a file, saved and restored through its dispatcher.
 // The file's name picks the form:
 // - NAME.fxp: a VST program preset, NAME.fxb: a VST bank (preset_file.h),

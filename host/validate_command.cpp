@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `zeft-host validate`: checks a VST 2.4 plug-in the way demanding hosts and
 // plug-in validators exercise one, and reports each check.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's window on screen: a child of the window the host gives, that
 // shows pixels and reports what happens to it. Events are read only when
 // processEvents is called, on the caller's thread (the host's idle).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What differs between Linux and Windows, behind one small interface. The
 // runtime, the bridge and the editor reach the operating system only here
 // (the editor's native window lives in platform/native_window.h).

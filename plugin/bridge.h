@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bridge entries from the plug-in object into any runtime object, and
 // the plug-in factory the entry points use.
 #pragma once

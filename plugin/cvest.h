@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The object the host talks to. It owns none of the effect's logic: every
 // operation that concerns the effect goes through its copy of the bridge
 // table into the runtime. Besides that routing it keeps the MIDI events the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // While a DenormalGuard lives, the calling thread's SSE arithmetic takes
 // denormal numbers as zero and gives zero instead of them (DAZ and FTZ).
 // Arithmetic on denormals costs many times the normal price: a host's

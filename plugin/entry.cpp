@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library's exported entry points: the host passes its callback and gets
 // the plug-in's descriptor, or null.
 #include "plugin/zeft_plugin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host services that do not draw: flat functions taking the plug-in object
 // (the runtime's host handle) first. A null handle gives the neutral result
 // (0, 0.0 or null) and touches nothing, so effect code runs before the

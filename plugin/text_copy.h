@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies into a host's text buffer, bounded by the VST 2.4 length of that
 // kind of text, always terminated.
 #pragma once

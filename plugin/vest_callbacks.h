@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bridge from the host-facing plug-in object to the runtime: a table of
 // plain functions, each taking the plug-in object (the runtime's host
 // handle). A null entry is legal: the operation then does nothing or gives 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin/zeft_plugin.h"
 
 #include "effect/quon_effect.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes one ZEFT plug-in instance for a host: what the entry points return.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data files: the regular files of a folder, listed as a slider's items.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Split-radix FFT. The forward transform decimates in frequency: one pass
 // over the block leaves the sums for a half-size transform in the first half
 // and the twiddled differences for two quarter-size transforms in the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's one diagnostic channel: a line appended to the log file
 // (platform::LogFilePath) and a short beep.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MDCT through a DCT-IV of N/2 values: folding the N inputs gives the DCT-IV
 // input, and the DCT-IV runs as an N/4-point complex FFT between a pre- and
 // a post-rotation. The transform works in its output array, so no buffer is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths relative to the plug-in library's folder. Names may use `\` or `/`
 // as separators; the result uses the platform's own.
 #pragma once

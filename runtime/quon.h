@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime object every effect derives from: the chain of layers, closed
 // by the hooks through which the host's lifecycle reaches the effect's
 // sections, and the idle timer that paces the editor's redraws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the host sees of an effect before any audio flows: its description
 // texts and the declared sliders, each one automatable parameter. The host
 // sees every parameter in 0..1; the effect sees values in the slider's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbered files: streams of 32-bit floats that a section writes or reads
 // value by value. File 0 carries the state chunk. A named file in writing
 // mode is stored beside the library, one byte per value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Script memory: a sparse array of doubles addressed by any 32-bit index,
 // stored in zero-filled blocks of 65536 cells made on first touch.
 #pragma once

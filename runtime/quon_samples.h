@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where audio meets the effect: the sample channels carry one frame into the
 // sample hook and back out, and the audio loop drives the block and sample
 // hooks for both sample precisions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The current value of every slider (the effect's controls) and the
 // control-change hook.
 #pragma once

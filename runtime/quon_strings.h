@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts named by number: the numbered strings the effect sets under chosen
 // numbers, and the literal strings that hold its text literals (from 10000)
 // and the results of text formatting. An unknown number names an empty text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's link to its host: the plug-in object, used as the first
 // argument of every host service. Null until the entry point stores it, so
 // host services called before then give their neutral results.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A double that the audio, parameter and editor threads share: always read
 // and written whole, with no ordering cost on the audio thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spectral transforms for effects: a complex FFT of 2 to 32768 points, the
 // reordering between its output order and natural order, complex products,
 // a windowed MDCT of 32 to 4096 points, and the same operations applied in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the transform sources: complex numbers held in two-lane
 // vectors, and size checks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transforms on script memory. Each works on the consecutive cells of
 // the block holding its first cell; a range that does not fit in that block
 // is left alone, so no operation ever writes outside a block.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An editor drawn with the toolkit: it owns the frame its subclass makes in
 // open(), reports its rectangle to the host, and lets the frame idle.
 #pragma once

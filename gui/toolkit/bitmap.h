@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A decoded picture that draws parts of itself at its own size.
 // Reference-counted; the pixels are shared process-wide (image_cache.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a view draws with during one draw: colours, draw mode, pen and font,
 // drawing into a pixel buffer inside a clip rectangle. A fresh context
 // starts from the defaults, so every draw sets what it needs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A font as the drawing code names it: family name, whole-number size in
 // pixels per em and style bits. Reference-counted.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TrueType faces built into the library, measured and rasterised with
 // stb_truetype. Sizes are pixels per em.
 #pragma once

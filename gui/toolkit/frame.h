@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's surface: holds views, paints them into a pixel buffer and
 // shows it in a child window of the host's window, or keeps it off screen
 // when there is no parent (snapshots, tests). Reference-counted; dropping

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Points, rectangles and colours of the toolkit. Coordinates are 64-bit
 // floats in pixels, origin top left, y growing downwards.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoded images are shared by every plug-in instance in the process: ten
 // open editors hold one copy of each picture. An image lives while any
 // bitmap holds it and is decoded again after the last one let go.

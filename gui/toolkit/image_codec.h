@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image files in and out: PNG (also JPEG, BMP and GIF) decoded with
 // stb_image, PNG written with stb_image_write.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rectangle of pixels: red, green, blue, alpha bytes in rows from the top,
 // colours premultiplied by alpha so that blending is one multiply-add.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Coverage of filled polygons, computed exactly by accumulating each edge's
 // signed area into the pixels it crosses: the anti-aliasing of every shape
 // the draw context makes. Contours of opposite direction cancel, so a ring is

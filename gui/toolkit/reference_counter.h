@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared toolkit objects (fonts, bitmaps, views, frames) live as long as
 // someone holds a reference: made with one, remember() adds one, forget()
 // drops one and deletes the object with the last.

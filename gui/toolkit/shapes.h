@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Contours of the shapes the draw context fills, as closed point lists.
 // Angles are in degrees, 0 at three o'clock and growing clockwise on screen.
 #pragma once

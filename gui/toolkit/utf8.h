@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts reach the toolkit as UTF-8 bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rectangle of a frame that draws itself and takes mouse and key events.
 // Reference-counted; a frame holds the views added to it.
 #pragma once

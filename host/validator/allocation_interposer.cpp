@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The allocator and the mutex lock of the whole process, replaced by
 // versions that count into allocation_watch and then do the real work in
 // the C library. zeft-host exports them, so every plug-in binds to them;

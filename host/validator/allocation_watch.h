@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the validator learns from the allocator and the mutex entry points,
 // which zeft-host replaces with counting versions (allocation_interposer.cpp)
 // that every loaded plug-in binds to. A thread is watched while it holds an

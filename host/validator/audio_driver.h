@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds a started plug-in a signal block by block, in either precision, in
 // place or out of place, and scans what comes out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every group of checks, in the order they run; the first one only loads
 // the plug-in, and the run stops when it fails.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a validation tells what it found: one line per check, "pass", "FAIL"
 // or "skip" after the group's name, and the counts behind the closing line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The descriptor and every text a host asks for, within the limits of the
 // interface: hosts give buffers of exactly those sizes.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every opcode of the dispatcher with arguments a careful host could pass,
 // in both the suspended and the resumed state, and opcodes no version of
 // the interface defines.

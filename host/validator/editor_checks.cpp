@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor as hosts drive it: opened in a window of theirs, idled and
 // repainted, closed, again and again; while audio runs; while the host
 // changes parameters; two editors at once; and a plug-in closed with its

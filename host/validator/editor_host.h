@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window side of a host for plug-in editors: a top-level X11 window of
 // the validator's own, which the editor opens in, and the idle calls and
 // repaints a host gives an open editor. Used from one thread at a time.

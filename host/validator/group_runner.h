@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs groups of checks, each in a child process of its own: a plug-in that
 // crashes, hangs or trips a sanitizer fails that group and the run goes on,
 // and every group starts from a fresh process.

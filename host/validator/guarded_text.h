@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text queries that see how far a plug-in writes: the buffer is filled with
 // a guard byte first, so bytes written past the text's limit show even when
 // the text itself is short.

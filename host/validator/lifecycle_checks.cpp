@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, opening and closing: once, many times, and many instances at once.
 #include <cstdio>
 #include <memory>

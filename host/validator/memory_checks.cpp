@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heap an instance holds without its editor, and what making and
 // closing instances leaves behind, by the counting allocator's figures.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parameters as hosts use them: automation changing random values every 32
 // frames while processing, values outside 0..1, set and get round trips,
 // and display texts across the whole range.

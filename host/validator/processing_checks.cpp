@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processing at every common sample rate and block size, in both
 // precisions, in place and out of place, and in blocks shorter than
 // announced: the output must stay finite and bounded for bounded input.

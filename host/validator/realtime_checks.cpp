@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio thread must not allocate, free or lock: each may wait on
 // another thread and make the host miss its deadline. The counting
 // allocator sees every call a watched thread makes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs that break careless DSP: silence, full-scale noise, DC, a sine near
 // the top of the band, denormal-range values, and bursts of NaN and
 // infinity, after which a healthy plug-in recovers.

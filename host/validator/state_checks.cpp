@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state a host saves and restores: chunks that come back byte for
 // byte, broken chunks that must not harm, and saving and restoring while
 // the audio thread runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input signals for the checks, as functions of the frame and the channel,
 // so that any stretch of any signal can be made for any block.
 #pragma once

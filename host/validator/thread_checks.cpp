@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three threads of a host at once on one instance, for a few seconds:
 // audio processing, parameter changes, and a main thread that idles and
 // repaints the editor and saves the state now and then.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The threads a host runs beside its main thread, for the checks that use
 // a plug-in from several threads at once.
 #pragma once

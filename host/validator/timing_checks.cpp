@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quiet input must not cost more than music: denormal numbers in a
 // plug-in's filters can make silence many times dearer, and a host's CPU
 // meter then jumps when the music stops. Medians of interleaved rounds and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every group of checks gets: the options of the run, its report and
 // a random generator seeded for the group, so that one seed repeats a run.
 #pragma once

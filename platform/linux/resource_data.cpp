@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's images, assembled into the library by zeft_embed_blobs
 // (resources/CMakeLists.txt) in id order.
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How X pointer events become the editor's button bits: buttons 1, 2, 3 are
 // left, middle and right (2, 4, 8), 8 and 9 the extra buttons (256, 512);
 // Shift, Control and Alt (Mod1) add 16, 32 and 64; a second press of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's window on X11: a child of the host's window on a Display
 // connection of its own, so its events are read only when the host idles
 // the editor, on the host's thread; the plug-in starts no thread.

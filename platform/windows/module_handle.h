@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handle of the module this code lives in, recorded when the library is
 // loaded. Null inside an executable, where the system reads null as the
 // executable itself.

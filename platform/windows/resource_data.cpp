@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's images as resources of type DATA in the module (zeft.rc);
 // image n is id n.
 #include "platform/platform.h"

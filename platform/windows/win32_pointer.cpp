@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/windows/win32_pointer.h"
 
 namespace platform::win32 {

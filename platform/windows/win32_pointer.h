@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How Win32 mouse messages become the editor's button bits: left, middle and
 // right are 2, 4 and 8, the extra buttons 256 and 512; Shift, Control and Alt
 // add 16, 32 and 64; a double click (the second press, which the window

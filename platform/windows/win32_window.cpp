@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's window on Win32: a child of the host's window, of a class
 // registered with the plug-in's module handle. The system hands its messages
 // to the host's message loop on the host's GUI thread, the thread that also

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The VST 2.4 binary interface between a host and a plug-in: the descriptor,
 // the opcodes both sides send, events and transport information. Written from
 // the standard's public behaviour; the layouts are what 64-bit hosts expect.

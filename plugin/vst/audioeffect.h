@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base classes of a VST 2.4 plug-in object and its editor: the descriptor the
 // host holds, the standard dispatcher that routes opcodes to virtual
 // operations, and the calls back into the host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Float pixel surfaces of the artwork generator: a colour canvas with
 // straight alpha, and a coverage mask that shapes and text are rendered into.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the strips turn: the angle of each frame, in degrees clockwise from
 // straight up, and the panel scales that must agree with them.
 #pragma once

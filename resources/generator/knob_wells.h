@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The places on the panel the knob strips are drawn into: a recess for each
 // knob, its printed scale and its name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two knob strips, drawn in grey: a machined knob with a knurled skirt
 // and a small slotted trim knob. Both turn clockwise with the frame number.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where things are: the editor draws the strips and its own texts at these
 // places over the panel, so the artwork is built around them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Legends on the artwork: text centred on a point, printed flat or with the
 // faint light and shade of ink on a textured surface.
 #pragma once

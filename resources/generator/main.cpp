@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the six images of the editor into a folder:
 //   zeft_artgen <output folder> <font folder>
 // The output depends on nothing else, so the committed images can be

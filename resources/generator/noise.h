@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed pseudo-random textures (grain, brushing), the same on every run.
 #pragma once
 

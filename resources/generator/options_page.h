@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options page that covers the panel while it is open, and the small
 // button that opens and closes it.
 #pragma once

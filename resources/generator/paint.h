@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling masks with colour, and the mask operations that shadows, bevels
 // and glows are made of.
 #pragma once

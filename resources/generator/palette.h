@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours of the panel: warm dark anodising, cream legends, brass trim
 // and an amber-lit meter face.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main panel image: plate, meter, knob places, legends and the name.
 #pragma once
 

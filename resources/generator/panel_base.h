@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bare front plate shared by the panel and the options page: brushed,
 // warm dark anodising between two walnut end cheeks, screwed down.
 #pragma once

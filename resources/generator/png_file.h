@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a canvas as a PNG file with the channel layout the editor expects.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shapes as signed distance functions (negative inside, in pixels), turned
 // into anti-aliased coverage. Pixel (i, j) covers the square from (i, j) to
 // (i + 1, j + 1), so a shape centred on a 115-pixel frame is centred at 57.5.

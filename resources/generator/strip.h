@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Film strips: the frames of a control drawn one under the other.
 #pragma once
 

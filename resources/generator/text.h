@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text of the artwork: TrueType glyphs rendered with anti-aliasing into
 // masks, laid out on one line with optional letter spacing.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ZEFT.so in a real DAW: Ardour 7, headless, renders music through ZEFT with
 # non-default settings; the render must equal `zeft-host process` on the
 # same input and settings, and the saved session must reopen with ZEFT's

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Builds an Ardour session headless: one stereo track playing a WAV file
 -- through the plug-in, whose first parameters get the given normalised
 -- values. Usage (ardour7-lua):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Ardour test's file tool, on 32-bit float WAV files:
 //   render_check frames IN            prints IN's length in frames
 //   render_check pad IN OUT SILENCE   writes OUT: SILENCE silent frames, then IN

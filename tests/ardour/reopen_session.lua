@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- Opens a saved session, prints the values the plug-in on its track gives
 -- for its parameters, one per line, and saves the session again under
 -- another snapshot name. Usage (ardour7-lua):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing on the audio thread allocates: this program counts every global
 // allocation made while a process entry runs.
 #include <gtest/gtest.h>

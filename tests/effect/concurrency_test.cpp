@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The threads a host and the panel use, all at once on one instance: audio
 // processing, parameter changes, state saves and restores (the first of
 // which initialises again while audio runs), and a panel reading the meter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives one ZEFT instance as a host does: through the descriptor's
 // dispatcher and process entries, with a host callback that answers the
 // version and transport queries and records nothing (so it neither allocates

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open and initialization: a blank effect after an open, the coefficients
 // and shape table after a resume, and what a second resume keeps.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five controls as a host sees them: names, normalised values, display
 // texts and quantisation; when the control section runs; the settings it
 // computes; and the state chunk.

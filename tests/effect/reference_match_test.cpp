@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plug-in against the independent reference model: every output sample,
 // and the gain, meter and ceiling after every block, bit for bit, through
 // both process entries, on several signals, settings, block sizes and sample

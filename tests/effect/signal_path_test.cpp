@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the signal path promises: at most 20 dB of reduction, output below
 // full scale, the silence bypass, stereo linking, coloration only with gain
 // reduction, the first block's precharge; and the three repairs: non-finite

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a state chunk from the host, then processing and saving.
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random opcodes with random arguments, as a careless host might send them.
 // Pointers always point at a scratch buffer (or are null), and sizes given
 // with them never exceed it: the plug-in must survive everything else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plug-in instance set up as a host leaves it before the fuzzed calls:
 // opened, at 48 kHz, resumed. Closed when it goes out of scope.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target for a bounded time from the committed seeds.
 # Usage: run-fuzzers.sh BUILD_DIR SECONDS
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plug-in around a small effect whose drawing section runs whatever the
 // test gives it, driven through the bridge table as a host drives it.
 #pragma once

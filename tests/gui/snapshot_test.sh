@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `zeft-host snapshot` as a user runs it: snapshot_test.sh ZEFT_HOST ZEFT_SO
 # TEST_PLUGIN. Fails with a message on the first surprise.
 set -u

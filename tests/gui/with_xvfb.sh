@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on a private Xvfb server that lives only as long as the
 # command: `with_xvfb.sh PROGRAM [ARGS...]`. With -noreset the server does
 # not restart between test cases, when the last client has gone.

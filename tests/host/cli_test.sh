@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the built zeft-host as a user would: cli_test.sh CASE ZEFT_HOST
 # TEST_PLUGIN NULL_PLUGIN. Fails with a message on the first surprise.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixtures shared by the host's tests: the test plug-ins, a scratch folder,
 // small audio files and a render's progress.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level timeline a plot is drawn from, and the plot itself as a PNG.
 #include "host/level_plot.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A library whose VST entry returns no plug-in, as a broken one would.
 #include "plugin/vst/aeffect.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small, deterministic VST 2.4 plug-in for the host's tests: stereo gain
 // in dB (0 dB at its default, so it passes audio through bit for bit), a
 // stepped 0..10 control and a three-way switch that leave the audio alone.

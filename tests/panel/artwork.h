@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's image files, decoded here with stb_image rather than by the
 // plug-in, and which frame of a strip a rendered editor shows.
 #pragma once

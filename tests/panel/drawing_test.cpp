@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the panel shows, read back from the rendered editor: the needle and
 // knob frames against the strips they come from, the readout's hold, the
 // limiter lamp, and the options page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel's controls under the mouse, through the editor's view: knob
 // drags, Control resets, the options button and the check boxes, and how a
 // change reaches the sound and the host.

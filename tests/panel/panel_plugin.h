@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZEFT with its editor open off screen, driven as a host and a user drive
 // it: parameters through the descriptor, mouse events into the editor's
 // view, and draws of the frame, each of which runs the drawing section once.

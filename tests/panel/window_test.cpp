@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The panel in a real X11 window: a pointer drag on the Gain knob, made with
 // XTest on a private Xvfb server, changes what the host reads back.
 #include <gtest/gtest.h>

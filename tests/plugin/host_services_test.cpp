@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services the runtime calls on its host: neutral results without a
 // host, transport, automation and MIDI against a fake host.
 #include <gtest/gtest.h>

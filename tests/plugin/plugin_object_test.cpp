@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plug-in as a host sees it: entry, descriptor, dispatcher answers,
 // MIDI ring and teardown.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime's lifecycle, driven only through the bridge table as the
 // plug-in object drives it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An independent model of one ZEFT instance as a host hears it: the slider
 // mapping, the open/resume/restore lifecycle, the block hook and the
 // per-frame compressor, written as a plain transcription of the intended

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pins the reference model to the stated behaviour of the effect, so that
 // the bit-exact comparisons against the plug-in compare with the right
 // thing.

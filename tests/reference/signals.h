@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deterministic stereo test signals for comparing the plug-in with the
 // reference model. Each is the same on every run (fixed seeds) and, apart
 // from NonFiniteMix, holds only values a 32-bit float represents exactly,

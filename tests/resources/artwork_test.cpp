@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of the committed images that the editor's drawing code relies
 // on: strips that change frame by frame and turn the right way, a needle
 // that points at the printed scale, and quiet places for the editor's texts.

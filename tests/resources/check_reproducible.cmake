@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the artwork generator into SCRATCH and compares each image with the
 # committed one in COMMITTED, byte for byte.
 file(REMOVE_RECURSE ${SCRATCH})

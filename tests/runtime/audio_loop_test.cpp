@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio loop: block hook once per call, sample hook once per frame,
 // both sample precisions, in-place buffers.
 #include <gtest/gtest.h>

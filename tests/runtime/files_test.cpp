@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File streams, their bytes on disk, and data-file sliders.
 #include <gtest/gtest.h>
 

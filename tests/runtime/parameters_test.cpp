@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the host sees sliders: the 0..1 mapping, quantisation to the step,
 // display texts, and when the control hook runs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbered and literal strings, formatting into literals, and paths beside
 // the library.
 #include <gtest/gtest.h>

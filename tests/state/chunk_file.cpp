@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a state chunk to a file, or restores one from a file in a fresh
 // process and checks the parameters: `chunk_file save|check PATH`.
 #include <cstdio>

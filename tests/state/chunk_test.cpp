@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state chunk as a host saves and restores it through the dispatcher.
 #include <gtest/gtest.h>
 

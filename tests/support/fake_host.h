@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host callback for tests: answers the version query, hands out a time
 // information record when asked, and records what the plug-in tells it.
 #pragma once

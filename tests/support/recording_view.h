@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A view for window tests: fills a square with a colour and keeps every
 // mouse event it receives.
 #pragma once

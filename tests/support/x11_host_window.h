@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // For window tests on the X server that tests/gui/with_xvfb.sh starts: a
 // window standing in for the host's, and what the tests do on that display
 // (read pixels and the window tree back, move and press the pointer with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain long-double references for the transform tests.
 #pragma once
 

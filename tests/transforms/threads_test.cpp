@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runtime objects may be made on several threads at once: the tables and the
 // shared MDCT setups must then be built once, without a data race (run this
 // program under ThreadSanitizer to check the latter).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs `zeft-host validate` on a test plug-in and checks its verdict:
 # `fault_test.sh ZEFT_HOST PLUGIN GROUPS EXPECTED`. EXPECTED is "clean" for
 # a run without a failure, or text that a FAIL line must contain, in which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small stereo plug-in for testing the validator: a gentle low-pass
 // blend with two parameters. Built once sound and once per fault, each a
 // defect a validator must report (ZEFT_FAULT names it).

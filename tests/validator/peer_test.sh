@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `zeft-host validate --quick` on another maker's plug-in must run to its
 # end, whatever it finds (a group that crashes is one of its findings).
 # Usage: peer_test.sh ZEFT_HOST PLUGIN

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the plug-in's PE headers: it must export exactly VSTPluginMain, main
 # and MAIN, with main at VSTPluginMain's address, and import only system DLLs
 # (anything else would be missing on a user's machine).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build against the Linux build: the Linux test host drives the
 # Linux plug-in, then compares its report with the one the Windows test host
 # wrote under Wine. The C libraries' pow and exp may differ in the last bits,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the test programs need when they are cross-built for Windows and run
 # under Wine (through CMAKE_CROSSCOMPILING_EMULATOR).
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The editor under Wine, on the X display wine_ctest.sh provides: the test
 # host opens it in a host window and waits; the screenshot is taken from the
 # X server, as a user would see the screen; then the host checks it and drags

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Win32 side of the platform layer, where it differs from Linux.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse and keyboard input synthesised as the system delivers a user's, at
 // points of a window's client area.
 #pragma once

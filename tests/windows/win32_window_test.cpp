@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's Win32 window, driven through the toolkit's frame as the
 // editor drives it, with synthesised input (run under Wine on an X display).
 #include <gtest/gtest.h>

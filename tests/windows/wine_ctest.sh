@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows build's tests under Wine, on a private X display.
 #   wine_ctest.sh <Windows build folder> [ctest arguments...]
 # Wine keeps a prefix of its own under the build folder. Every Wine command is

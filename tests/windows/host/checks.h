@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the test host requires of the plug-in: each failed requirement is
 // kept and printed, and makes the program fail.
 #pragma once

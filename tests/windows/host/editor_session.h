@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test host's editor session (Windows): the editor opened in a real host
 // window, idled as a DAW idles it, photographed from the X server that shows
 // Wine's windows, and a knob dragged with synthesised input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One plug-in instance as a host holds it: made by an entry point with the
 // test host's callback, closed when it goes.
 #pragma once

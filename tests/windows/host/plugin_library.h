@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plug-in library opened as the system's hosts open one: LoadLibrary on
 // Windows, dlopen elsewhere. The same test host drives either build.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the test host saw, one "key<TAB>value" line per observation, so the
 // Windows and Linux builds can be compared line by line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A deterministic stereo signal made with arithmetic alone (no library
 // function whose last bit may differ between systems), so both builds are
 // fed exactly the same samples: decaying triangle tones with noise, loud and

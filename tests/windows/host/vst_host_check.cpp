@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The project's test host: loads a built plug-in as a DAW would and drives
 // it, or compares the reports of two builds.
 //   vst_host_check run <plugin library> <report>
