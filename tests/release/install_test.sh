@@ -15,6 +15,10 @@ failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 files() { (cd "$work/destdir" && find . -type f -printf '%m %P\n' | LC_ALL=C sort); }
 
+# The README tells users which version they read about.
+version=$(cat VERSION)
+grep -qx "Version $version." README.md || fail "README.md does not say 'Version $version.'"
+
 scripts/release/install.sh install "$build" "$root" >/dev/null
 expected="644 usr/lib/vst/ZEFT.so
 644 usr/share/doc/zeft/LICENSE
