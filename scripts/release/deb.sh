@@ -14,7 +14,7 @@ out=$2
 version=$(cat VERSION)
 architecture=$(dpkg --print-architecture)
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
-export SOURCE_DATE_EPOCH=$epoch
+export SOURCE_DATE_EPOCH="$epoch"
 maintainer=${ZEFT_MAINTAINER:-ZEFT developers <developers@zeft.invalid>}
 
 work=$(mktemp -d)

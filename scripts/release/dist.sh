@@ -15,7 +15,7 @@ out=$3
 version=$(cat VERSION)
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
 # Stripping a DLL writes this time into its header, not the clock's.
-export SOURCE_DATE_EPOCH=$epoch
+export SOURCE_DATE_EPOCH="$epoch"
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT

@@ -29,7 +29,7 @@ case $action in
         echo "removed $target"
       fi
       case $folder in
-        *zeft*) [ -d "$root/$folder" ] && rmdir "$root/$folder" 2>/dev/null || true ;;
+        *zeft*) rmdir "$root/$folder" 2>/dev/null || true ;;
       esac
     done
     ;;
