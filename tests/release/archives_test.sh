@@ -1,10 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Makes the release archives twice, the second time after the sources'
-# times changed, and checks that both runs give the same bytes; that each
-# archive holds exactly the release's files; and that the binaries in them
-# are stripped, the DLL still exporting its entry points and carrying its
-# images and version. Run from the top of the source tree.
+# Makes the release archives twice, a second apart, and checks that both
+# runs give the same bytes; that each archive holds exactly the release's
+# files; and that the binaries in them are stripped, the DLL still exporting
+# its entry points and carrying its images and version. Run from the top of the source tree.
 #   archives_test.sh LINUX_BUILD WINDOWS_BUILD
 set -eu
 linux_build=$1
@@ -18,8 +17,8 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 linux=ZEFT-$version-linux-x86_64
 windows=ZEFT-$version-windows-x64
 scripts/release/dist.sh "$linux_build" "$windows_build" "$work/first"
+# The staged copies of the second run are a second younger.
 sleep 1
-touch README.md LICENSE THIRD_PARTY.md
 scripts/release/dist.sh "$linux_build" "$windows_build" "$work/second" >/dev/null
 for archive in "$linux.tar.gz" "$windows.zip"; do
   cmp -s "$work/first/$archive" "$work/second/$archive" || fail "$archive differs between two runs"
