@@ -3,7 +3,8 @@
 # Makes the release archives twice, a second apart, and checks that both
 # runs give the same bytes; that each archive holds exactly the release's
 # files; and that the binaries in them are stripped, the DLL still exporting
-# its entry points and carrying its images and version. Run from the top of the source tree.
+# its entry points and carrying its images and version. Run from the top
+# of the source tree.
 #   archives_test.sh LINUX_BUILD WINDOWS_BUILD
 set -eu
 linux_build=$1
