@@ -52,6 +52,7 @@ sed -e "s|@VERSION@|$version|" -e "s|@ARCHITECTURE@|$architecture|" \
     -e "s|@MAINTAINER@|$maintainer|" -e "s|@INSTALLED_SIZE@|$installed_size|" \
     -e "s|@DEPENDS@|$depends|" scripts/release/debian/control >"$root/DEBIAN/control"
 chmod 0644 "$root/DEBIAN/md5sums" "$root/DEBIAN/control"
+chmod -R u+rwX,go+rX,go-w "$root"
 find "$root" -exec touch -h -d "@$epoch" {} +
 
 mkdir -p "$out"

@@ -4,8 +4,9 @@
 #   dist.sh LINUX_BUILD WINDOWS_BUILD OUT_FOLDER
 # writes OUT_FOLDER/ZEFT-VERSION-linux-x86_64.tar.gz and
 # OUT_FOLDER/ZEFT-VERSION-windows-x64.zip. Every entry carries the time of
-# the last commit (or SOURCE_DATE_EPOCH), entries go in name order and
-# owners are root. Run from the top of the source tree.
+# the last commit (or SOURCE_DATE_EPOCH), entries go in name order, owners
+# are root and modes do not follow the umask. Run from the top of the
+# source tree.
 set -eu
 . scripts/release/contents.sh
 . scripts/release/layout.sh
@@ -24,13 +25,13 @@ mkdir -p "$out"
 linux=ZEFT-$version-linux-x86_64
 lay_out "$(linux_contents "$linux_build")" "$stage/$linux" flat
 tar -C "$stage" --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
-  --format=gnu -cf - "$linux" | gzip -9n >"$out/$linux.tar.gz.new"
+  --mode=u+rwX,go+rX,go-w --format=gnu -cf - "$linux" |
+  gzip -9n >"$out/$linux.tar.gz.new"
 mv -f "$out/$linux.tar.gz.new" "$out/$linux.tar.gz"
 
 windows=ZEFT-$version-windows-x64
 lay_out "$(windows_contents "$windows_build")" "$stage/$windows" flat
 find "$stage/$windows" -exec touch -h -d "@$epoch" {} +
-rm -f "$out/$windows.zip.new"
 # -X leaves out the owner and the access times; zip writes local times.
 (cd "$stage" && find "$windows" -type f | LC_ALL=C sort |
   TZ=UTC zip -X -D -9 -q "$stage/$windows.zip" -@)
