@@ -27,19 +27,24 @@ Rgba Lit(Rgba colour, float gain) {
   return {colour.r * gain, colour.g * gain, colour.b * gain, colour.a};
 }
 
-Mask::Mask(int width, int height)
-    : width_(width), height_(height), cover_(static_cast<std::size_t>(width) * height, 0.0f) {}
+Grid ViewGrid(int width, int height, float scale) {
+  const Grid units(0, 0, scale);
+  return {units.Pixels(static_cast<float>(width)), units.Pixels(static_cast<float>(height)), scale};
+}
+
+Mask::Mask(const Grid& grid)
+    : Grid(grid), cover_(static_cast<std::size_t>(Width()) * Height(), 0.0f) {}
 
 float Mask::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0.0f;
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return 0.0f;
   return cover_[Index(x, y)];
 }
 
-Canvas::Canvas(int width, int height, Rgba fill)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height, fill) {}
+Canvas::Canvas(const Grid& grid, Rgba fill)
+    : Grid(grid), pixels_(static_cast<std::size_t>(Width()) * Height(), fill) {}
 
 void Canvas::Blend(int x, int y, Rgba colour, float cover) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
   const float source = std::clamp(colour.a * cover, 0.0f, 1.0f);
   if (source <= 0.0f) return;
   Rgba& target = pixels_[Index(x, y)];

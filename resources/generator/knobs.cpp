@@ -62,10 +62,10 @@ void Groove(Canvas& knob, Point from, Point to, float width) {
 
 }  // namespace
 
-Canvas BigKnobFrame(float degrees) {
+Canvas BigKnobFrame(float degrees, float scale) {
   const int size = layout::kBigKnobSize;
   const Point centre{size / 2.0f, size / 2.0f};
-  Canvas knob(size, size);
+  Canvas knob(ViewGrid(size, size, scale));
   DropShadow(knob, Circle(centre, 43), 2, 4, 8, Grey(0, 0.8f));
   Fill(knob, Circle(centre, 43), Knurls(centre, degrees));
   Fill(knob, Ring(centre, 42, 43.5f), Grey(0, 0.35f));
@@ -76,10 +76,10 @@ Canvas BigKnobFrame(float degrees) {
   return knob;
 }
 
-Canvas TrimKnobFrame(float degrees) {
+Canvas TrimKnobFrame(float degrees, float scale) {
   const int size = layout::kTrimKnobSize;
   const Point centre{size / 2.0f, size / 2.0f};
-  Canvas knob(size, size);
+  Canvas knob(ViewGrid(size, size, scale));
   DropShadow(knob, Circle(centre, 13.5f), 1, 2, 4, Grey(0, 0.8f));
   Fill(knob, Circle(centre, 13.5f),
        Radial({centre.x - 4, centre.y - 5}, 17, Grey(0.95f), Grey(0.36f)));
@@ -89,15 +89,14 @@ Canvas TrimKnobFrame(float degrees) {
   return knob;
 }
 
-Canvas BigKnobStrip() {
-  const int size = layout::kBigKnobSize, frames = layout::kBigKnobFrames;
-  return Strip(size, size, frames, [&](int k) { return BigKnobFrame(dial::KnobAngle(k, frames)); });
+Canvas BigKnobStrip(float scale) {
+  const int frames = layout::kBigKnobFrames;
+  return Strip(frames, [&](int k) { return BigKnobFrame(dial::KnobAngle(k, frames), scale); });
 }
 
-Canvas TrimKnobStrip() {
-  const int size = layout::kTrimKnobSize, frames = layout::kTrimKnobFrames;
-  return Strip(size, size, frames,
-               [&](int k) { return TrimKnobFrame(dial::KnobAngle(k, frames)); });
+Canvas TrimKnobStrip(float scale) {
+  const int frames = layout::kTrimKnobFrames;
+  return Strip(frames, [&](int k) { return TrimKnobFrame(dial::KnobAngle(k, frames), scale); });
 }
 
 }  // namespace art

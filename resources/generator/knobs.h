@@ -7,10 +7,10 @@
 
 namespace art {
 
-Canvas BigKnobFrame(float degrees);
-Canvas TrimKnobFrame(float degrees);
+Canvas BigKnobFrame(float degrees, float scale);
+Canvas TrimKnobFrame(float degrees, float scale);
 
-Canvas BigKnobStrip();
-Canvas TrimKnobStrip();
+Canvas BigKnobStrip(float scale);
+Canvas TrimKnobStrip(float scale);
 
 }  // namespace art

@@ -8,12 +8,12 @@ namespace art {
 
 void Print(Canvas& canvas, const Font& font, std::string_view text, TextStyle style, Point centre,
            Rgba colour) {
-  Paint(canvas, font.Centred(canvas.Width(), canvas.Height(), text, style, centre), Solid(colour));
+  Paint(canvas, font.Centred(canvas, text, style, centre), Solid(colour));
 }
 
 void PrintRaised(Canvas& canvas, const Font& font, std::string_view text, TextStyle style,
                  Point centre, Rgba colour) {
-  const Mask ink = font.Centred(canvas.Width(), canvas.Height(), text, style, centre);
+  const Mask ink = font.Centred(canvas, text, style, centre);
   Paint(canvas, ink, Solid(WithAlpha(palette::kShadow, 0.55f)), 0, 1);
   Paint(canvas, ink, Solid(WithAlpha(palette::kHighlight, 0.06f)), 0, -1);
   Paint(canvas, ink, Solid(colour));

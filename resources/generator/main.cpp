@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Draws the six images of the editor into a folder:
-//   zeft_artgen <output folder> <font folder>
+// Draws the six images of the editor into a folder, at 1x (the sizes the
+// editor's code places things in) or at 1.5x or 2x for sharp screens:
+//   zeft_artgen <output folder> <font folder> [1 | 1.5 | 2]
 // The output depends on nothing else, so the committed images can be
 // checked against a fresh run byte for byte.
 #include <cstdio>
@@ -15,9 +16,22 @@
 #include "png_file.h"
 #include "text.h"
 
+namespace {
+
+// The scales the editor has artwork for; 0 for any other text.
+float ParseScale(const std::string& text) {
+  for (const char* known : {"1", "1.5", "2"}) {
+    if (text == known) return std::stof(text);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <output folder> <font folder>\n", argv[0]);
+  const float scale = argc == 4 ? ParseScale(argv[3]) : 1;
+  if ((argc != 3 && argc != 4) || scale == 0) {
+    std::fprintf(stderr, "usage: %s <output folder> <font folder> [1 | 1.5 | 2]\n", argv[0]);
     return 2;
   }
   const std::string out = argv[1];
@@ -29,12 +43,12 @@ int main(int argc, char** argv) {
     std::function<art::Canvas()> draw;
   };
   const Image images[] = {
-      {"bg.png", art::Channels::kRgb, [&] { return art::DrawPanel(type); }},
-      {"bigpot.png", art::Channels::kGreyAlpha, art::BigKnobStrip},
-      {"prepot.png", art::Channels::kGreyAlpha, art::TrimKnobStrip},
-      {"needles.png", art::Channels::kRgba, art::NeedleStrip},
-      {"opt.png", art::Channels::kRgba, [&] { return art::DrawOptionsPage(type); }},
-      {"optbut.png", art::Channels::kRgba, art::DrawOptionsButton},
+      {"bg.png", art::Channels::kRgb, [&] { return art::DrawPanel(type, scale); }},
+      {"bigpot.png", art::Channels::kGreyAlpha, [&] { return art::BigKnobStrip(scale); }},
+      {"prepot.png", art::Channels::kGreyAlpha, [&] { return art::TrimKnobStrip(scale); }},
+      {"needles.png", art::Channels::kRgba, [&] { return art::NeedleStrip(scale); }},
+      {"opt.png", art::Channels::kRgba, [&] { return art::DrawOptionsPage(type, scale); }},
+      {"optbut.png", art::Channels::kRgba, [&] { return art::DrawOptionsButton(scale); }},
   };
   for (const Image& image : images) {
     const std::string path = out + "/" + image.name;

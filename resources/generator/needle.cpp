@@ -27,17 +27,18 @@ Shape NeedleShape(float degrees) {
 
 }  // namespace
 
-Canvas NeedleFrame(float degrees) {
-  Canvas frame(layout::kNeedleWidth, layout::kNeedleHeight);
+Canvas NeedleFrame(float degrees, float scale) {
+  Canvas frame(ViewGrid(layout::kNeedleWidth, layout::kNeedleHeight, scale));
   const Shape needle = NeedleShape(degrees);
   DropShadow(frame, needle, 2, 3, 3, Grey(0.12f, 0.35f));
   Fill(frame, needle, Hex(0x1a1411));
   return frame;
 }
 
-Canvas NeedleStrip() {
-  return Strip(layout::kNeedleWidth, layout::kNeedleHeight, layout::kNeedleFrames,
-               [](int k) { return NeedleFrame(dial::NeedleAngle(static_cast<float>(k))); });
+Canvas NeedleStrip(float scale) {
+  return Strip(layout::kNeedleFrames, [&](int k) {
+    return NeedleFrame(dial::NeedleAngle(static_cast<float>(k)), scale);
+  });
 }
 
 }  // namespace art

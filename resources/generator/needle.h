@@ -7,7 +7,7 @@
 
 namespace art {
 
-Canvas NeedleFrame(float degrees);
-Canvas NeedleStrip();
+Canvas NeedleFrame(float degrees, float scale);
+Canvas NeedleStrip(float scale);
 
 }  // namespace art

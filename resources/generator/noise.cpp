@@ -33,10 +33,11 @@ float Noise1(float t, std::uint32_t seed) {
   return a + (b - a) * smooth;
 }
 
-float Brushed(int x, int y, std::uint32_t seed) {
+float Brushed(int x, int y, float scale, std::uint32_t seed) {
   // Each row is a streak whose strength drifts slowly along it, plus grain.
   const float row = Hash01(y, 1, seed) * 2 - 1;
-  const float drift = Noise1(static_cast<float>(x) / 37.0f + static_cast<float>(y) * 7.31f, seed);
+  const float drift =
+      Noise1(static_cast<float>(x) / scale / 37.0f + static_cast<float>(y) * 7.31f, seed);
   const float grain = Hash01(x, y, seed + 1) * 2 - 1;
   return row * (0.45f + 0.55f * drift) * 0.8f + grain * 0.2f;
 }

@@ -45,7 +45,7 @@ void CheckBox(Canvas& page, const Typefaces& type, float top, std::string_view l
   const float middle = top + size / 2;
   // Baseline so that capitals sit centred on the box.
   Paint(page,
-        type.regular.Render(page.Width(), page.Height(), label, style,
+        type.regular.Render(page, label, style,
                             {kLabelLeft - word.left, middle - (ink.top + ink.bottom) / 2}),
         Solid(palette::kLegend));
 }
@@ -60,8 +60,8 @@ void Credits(Canvas& page, const Typefaces& type) {
 
 }  // namespace
 
-Canvas DrawOptionsPage(const Typefaces& type) {
-  Canvas page = BarePlate(layout::kPanelWidth, layout::kPanelHeight);
+Canvas DrawOptionsPage(const Typefaces& type, float scale) {
+  Canvas page = BarePlate(layout::kPanelWidth, layout::kPanelHeight, scale);
   Card(page);
   Heading(page, type);
   constexpr std::string_view kLabels[] = {"Flat", "Fat 1", "Fat 2"};
@@ -71,10 +71,10 @@ Canvas DrawOptionsPage(const Typefaces& type) {
   return page;
 }
 
-Canvas DrawOptionsButton() {
+Canvas DrawOptionsButton(float scale) {
   const int size = layout::kOptionsButtonSize;
   const Point centre{size / 2.0f, size / 2.0f};
-  Canvas button(size, size);
+  Canvas button(ViewGrid(size, size, scale));
   Fill(button, Circle(centre, 5.7f),
        Radial({centre.x - 1.6f, centre.y - 1.8f}, 7, palette::kBrassLight, palette::kBrassDark));
   Fill(button, Ring(centre, 5.0f, 5.9f), Grey(0, 0.45f));

@@ -8,7 +8,7 @@
 
 namespace art {
 
-Canvas DrawOptionsPage(const Typefaces& type);
-Canvas DrawOptionsButton();
+Canvas DrawOptionsPage(const Typefaces& type, float scale);
+Canvas DrawOptionsButton(float scale);
 
 }  // namespace art

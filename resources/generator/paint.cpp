@@ -27,19 +27,20 @@ Shader Radial(Point centre, float radius, Rgba inner, Rgba outer) {
 }
 
 void Paint(Canvas& canvas, const Mask& mask, const Shader& shader, int dx, int dy) {
+  const int moveX = canvas.Pixels(static_cast<float>(dx));
+  const int moveY = canvas.Pixels(static_cast<float>(dy));
   for (int y = 0; y < mask.Height(); ++y) {
     for (int x = 0; x < mask.Width(); ++x) {
       const float cover = mask.At(x, y);
       if (cover <= 0.0f) continue;
-      const int tx = x + dx, ty = y + dy;
-      canvas.Blend(tx, ty, shader(static_cast<float>(tx) + 0.5f, static_cast<float>(ty) + 0.5f),
-                   cover);
+      const int tx = x + moveX, ty = y + moveY;
+      canvas.Blend(tx, ty, shader(canvas.ViewAt(tx), canvas.ViewAt(ty)), cover);
     }
   }
 }
 
 void Fill(Canvas& canvas, const Shape& shape, const Shader& shader) {
-  Paint(canvas, Rasterise(canvas.Width(), canvas.Height(), shape), shader);
+  Paint(canvas, Rasterise(canvas, shape), shader);
 }
 
 void Fill(Canvas& canvas, const Shape& shape, Rgba colour) { Fill(canvas, shape, Solid(colour)); }
@@ -64,8 +65,9 @@ void BoxPass(float* line, int count, int step, int radius, std::vector<float>& s
 
 Mask Blur(const Mask& mask, int radius) {
   Mask out = mask;
-  if (radius <= 0) return out;
-  const int box = std::max(1, radius / 2);
+  const int pixels = mask.Pixels(static_cast<float>(radius));
+  if (pixels <= 0) return out;
+  const int box = std::max(1, pixels / 2);
   std::vector<float> scratch;
   for (int pass = 0; pass < 3; ++pass) {
     for (int y = 0; y < out.Height(); ++y) BoxPass(&out.At(0, y), out.Width(), 1, box, scratch);
@@ -77,36 +79,38 @@ Mask Blur(const Mask& mask, int radius) {
 }
 
 Mask Shifted(const Mask& mask, int dx, int dy) {
-  Mask out(mask.Width(), mask.Height());
+  Mask out{Grid(mask)};
+  const int moveX = mask.Pixels(static_cast<float>(dx));
+  const int moveY = mask.Pixels(static_cast<float>(dy));
   for (int y = 0; y < mask.Height(); ++y) {
-    for (int x = 0; x < mask.Width(); ++x) out.At(x, y) = mask.At(x - dx, y - dy);
+    for (int x = 0; x < mask.Width(); ++x) out.At(x, y) = mask.At(x - moveX, y - moveY);
   }
   return out;
 }
 
 Mask Inverted(const Mask& mask) {
-  Mask out(mask.Width(), mask.Height());
-  for (int y = 0; y < mask.Height(); ++y) {
-    for (int x = 0; x < mask.Width(); ++x) out.At(x, y) = 1.0f - mask.At(x, y);
+  Mask out(mask);
+  for (int y = 0; y < out.Height(); ++y) {
+    for (int x = 0; x < out.Width(); ++x) out.At(x, y) = 1.0f - out.At(x, y);
   }
   return out;
 }
 
 Mask Multiplied(const Mask& a, const Mask& b) {
-  Mask out(a.Width(), a.Height());
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) out.At(x, y) = a.At(x, y) * b.At(x, y);
+  Mask out(a);
+  for (int y = 0; y < out.Height(); ++y) {
+    for (int x = 0; x < out.Width(); ++x) out.At(x, y) *= b.At(x, y);
   }
   return out;
 }
 
 void DropShadow(Canvas& canvas, const Shape& shape, int dx, int dy, int blur, Rgba colour) {
-  const Mask shadow = Blur(Rasterise(canvas.Width(), canvas.Height(), shape), blur);
+  const Mask shadow = Blur(Rasterise(canvas, shape), blur);
   Paint(canvas, shadow, Solid(colour), dx, dy);
 }
 
 void InnerShadow(Canvas& canvas, const Shape& shape, int dx, int dy, int blur, Rgba colour) {
-  const Mask inside = Rasterise(canvas.Width(), canvas.Height(), shape);
+  const Mask inside = Rasterise(canvas, shape);
   const Mask rim = Blur(Shifted(Inverted(inside), dx, dy), blur);
   Paint(canvas, Multiplied(inside, rim), Solid(colour));
 }

@@ -19,12 +19,14 @@ Shader Linear(Point a, Rgba from, Point b, Rgba to);
 // From `inner` at the centre to `outer` at radius, constant beyond it.
 Shader Radial(Point centre, float radius, Rgba inner, Rgba outer);
 
-// Blends shader through mask, the mask moved by (dx, dy).
+// Blends shader through mask, the mask moved by (dx, dy) view units. The
+// shader is given view coordinates.
 void Paint(Canvas& canvas, const Mask& mask, const Shader& shader, int dx = 0, int dy = 0);
 void Fill(Canvas& canvas, const Shape& shape, const Shader& shader);
 void Fill(Canvas& canvas, const Shape& shape, Rgba colour);
 
-// Three box passes per axis: close to a Gaussian of the given radius.
+// Three box passes per axis: close to a Gaussian of the given radius (view
+// units, as are the moves below).
 Mask Blur(const Mask& mask, int radius);
 Mask Shifted(const Mask& mask, int dx, int dy);
 Mask Inverted(const Mask& mask);

@@ -34,8 +34,8 @@ void PaintButtonSocket(Canvas& canvas, const Typefaces& type, const char* legend
               WithAlpha(palette::kLegend, 0.85f));
 }
 
-Canvas DrawPanel(const Typefaces& type) {
-  Canvas panel = BarePlate(layout::kPanelWidth, layout::kPanelHeight);
+Canvas DrawPanel(const Typefaces& type, float scale) {
+  Canvas panel = BarePlate(layout::kPanelWidth, layout::kPanelHeight, scale);
   PaintMeter(panel, type);
   PaintKnobWell(panel, type, layout::kGainKnob, "GAIN");
   PaintKnobWell(panel, type, layout::kPeakKnob, "PEAK");

@@ -7,7 +7,7 @@
 
 namespace art {
 
-Canvas DrawPanel(const Typefaces& type);
+Canvas DrawPanel(const Typefaces& type, float scale);
 
 // The recess the options button sits in, with its legend; the options page
 // shows the same socket under another legend.

@@ -9,6 +9,7 @@ namespace art {
 
 inline constexpr int kCheekWidth = 9;
 
-Canvas BarePlate(int width, int height);
+// width x height view units, at scale.
+Canvas BarePlate(int width, int height, float scale);
 
 }  // namespace art

@@ -77,11 +77,11 @@ Shape Difference(Shape a, Shape b) {
   return [=](float x, float y) { return std::max(a(x, y), -b(x, y)); };
 }
 
-Mask Rasterise(int width, int height, const Shape& shape) {
-  Mask mask(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const float distance = shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+Mask Rasterise(const Grid& grid, const Shape& shape) {
+  Mask mask(grid);
+  for (int y = 0; y < grid.Height(); ++y) {
+    for (int x = 0; x < grid.Width(); ++x) {
+      const float distance = shape(grid.ViewAt(x), grid.ViewAt(y)) * grid.Scale();
       mask.At(x, y) = std::clamp(0.5f - distance, 0.0f, 1.0f);
     }
   }

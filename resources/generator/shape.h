@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Shapes as signed distance functions (negative inside, in pixels), turned
-// into anti-aliased coverage. Pixel (i, j) covers the square from (i, j) to
-// (i + 1, j + 1), so a shape centred on a 115-pixel frame is centred at 57.5.
+// Shapes as signed distance functions (negative inside, in view units),
+// turned into anti-aliased coverage. At 1x pixel (i, j) covers the square
+// from (i, j) to (i + 1, j + 1), so a shape centred on a 115-unit frame is
+// centred at 57.5.
 #pragma once
 
 #include <functional>
@@ -32,8 +33,9 @@ Shape Moved(Shape shape, float dx, float dy);
 Shape Intersection(Shape a, Shape b);
 Shape Difference(Shape a, Shape b);
 
-// Coverage of every pixel: the distance at its centre, clamped to a pixel.
-Mask Rasterise(int width, int height, const Shape& shape);
+// Coverage of every pixel of grid: the distance at its centre, in pixels,
+// clamped to a pixel.
+Mask Rasterise(const Grid& grid, const Shape& shape);
 
 // Point at distance radius from centre in the direction degrees clockwise
 // from straight up, the way a knob or a meter needle turns.

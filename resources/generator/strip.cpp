@@ -3,9 +3,11 @@
 
 namespace art {
 
-Canvas Strip(int width, int height, int frames, const std::function<Canvas(int)>& frame) {
-  Canvas strip(width, height * frames);
-  for (int k = 0; k < frames; ++k) strip.Draw(frame(k), 0, k * height);
+Canvas Strip(int frames, const std::function<Canvas(int)>& frame) {
+  const Canvas first = frame(0);
+  Canvas strip(Grid(first.Width(), first.Height() * frames, first.Scale()));
+  strip.Draw(first, 0, 0);
+  for (int k = 1; k < frames; ++k) strip.Draw(frame(k), 0, k * first.Height());
   return strip;
 }
 

@@ -48,11 +48,13 @@ InkBox Font::Ink(std::string_view text, TextStyle style) const {
   return box.left > box.right ? InkBox{} : box;
 }
 
-Mask Font::Render(int width, int height, std::string_view text, TextStyle style,
-                  Point origin) const {
-  Mask mask(width, height);
+Mask Font::Render(const Grid& grid, std::string_view text, TextStyle style, Point origin) const {
+  Mask mask(grid);
+  const float units = grid.Scale();
+  const TextStyle scaled{style.size * units, style.tracking * units};
+  const Point start{origin.x * units, origin.y * units};
   std::vector<unsigned char> glyph;
-  Layout(text, style, origin, [&](int letter, float pen, float baseline, float scale) {
+  Layout(text, scaled, start, [&](int letter, float pen, float baseline, float scale) {
     const float left = std::floor(pen), top = std::floor(baseline);
     const float shiftX = pen - left, shiftY = baseline - top;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -66,7 +68,7 @@ Mask Font::Render(int width, int height, std::string_view text, TextStyle style,
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const int tx = static_cast<int>(left) + x0 + x, ty = static_cast<int>(top) + y0 + y;
-        if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+        if (tx < 0 || ty < 0 || tx >= grid.Width() || ty >= grid.Height()) continue;
         const float cover = static_cast<float>(glyph[static_cast<std::size_t>(y) * w + x]) / 255;
         mask.At(tx, ty) = std::min(1.0f, mask.At(tx, ty) + cover);
       }
@@ -75,11 +77,11 @@ Mask Font::Render(int width, int height, std::string_view text, TextStyle style,
   return mask;
 }
 
-Mask Font::Centred(int width, int height, std::string_view text, TextStyle style,
+Mask Font::Centred(const Grid& grid, std::string_view text, TextStyle style,
                    Point centre) const {
   const InkBox ink = Ink(text, style);
   const Point origin{centre.x - (ink.left + ink.right) / 2, centre.y - (ink.top + ink.bottom) / 2};
-  return Render(width, height, text, style, origin);
+  return Render(grid, text, style, origin);
 }
 
 }  // namespace art

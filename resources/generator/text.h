@@ -15,11 +15,12 @@
 namespace art {
 
 struct TextStyle {
-  float size = 10;     // em size in pixels
-  float tracking = 0;  // extra space after each letter, in pixels
+  float size = 10;     // em size in view units
+  float tracking = 0;  // extra space after each letter, in view units
 };
 
-// Where the ink of a line falls, relative to its baseline origin.
+// Where the ink of a line falls, relative to its baseline origin, in view
+// units: the same at every scale, so lettering keeps its place.
 struct InkBox {
   float left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -32,10 +33,10 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   InkBox Ink(std::string_view text, TextStyle style) const;
-  // The line with its baseline starting at origin, into a mask of the size given.
-  Mask Render(int width, int height, std::string_view text, TextStyle style, Point origin) const;
+  // The line with its baseline starting at origin, into a mask of grid.
+  Mask Render(const Grid& grid, std::string_view text, TextStyle style, Point origin) const;
   // The same, placed so that the middle of its ink falls on centre.
-  Mask Centred(int width, int height, std::string_view text, TextStyle style, Point centre) const;
+  Mask Centred(const Grid& grid, std::string_view text, TextStyle style, Point centre) const;
 
  private:
   template <typename Visit>
