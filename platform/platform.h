@@ -35,8 +35,12 @@ const char* LogFilePath() noexcept;
 // elsewhere nothing sounds and 1 is returned.
 int Beep(int hertz, int milliseconds) noexcept;
 
-// Image resource `id` built into the library, or an empty span.
-std::span<const unsigned char> ResourceData(int id) noexcept;
+// The sets of images built into the library: the 1x images the editor's
+// code is laid out in, and the same drawn sharper for 1.5x and 2x screens.
+enum class ArtworkSet { k1x, k1_5x, k2x };
+
+// Image resource `id` of a set built into the library, or an empty span.
+std::span<const unsigned char> ResourceData(int id, ArtworkSet set = ArtworkSet::k1x) noexcept;
 
 // Calls visit with each entry name of folder, in the order the system lists
 // them; false when the folder cannot be opened.

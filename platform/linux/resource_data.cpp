@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's images, assembled into the library by zeft_embed_blobs
-// (resources/CMakeLists.txt) in id order.
+// (resources/CMakeLists.txt) in id order, one run of symbols per set.
 #include <iterator>
 
 #include "platform/platform.h"
 
+#define ZEFT_IMAGE_SET(prefix)                                               \
+  extern const unsigned char prefix##_0_begin[], prefix##_0_end[];         \
+  extern const unsigned char prefix##_1_begin[], prefix##_1_end[];         \
+  extern const unsigned char prefix##_2_begin[], prefix##_2_end[];         \
+  extern const unsigned char prefix##_3_begin[], prefix##_3_end[];         \
+  extern const unsigned char prefix##_4_begin[], prefix##_4_end[];         \
+  extern const unsigned char prefix##_5_begin[], prefix##_5_end[];
+
 extern "C" {
-extern const unsigned char zeft_image_0_begin[], zeft_image_0_end[];
-extern const unsigned char zeft_image_1_begin[], zeft_image_1_end[];
-extern const unsigned char zeft_image_2_begin[], zeft_image_2_end[];
-extern const unsigned char zeft_image_3_begin[], zeft_image_3_end[];
-extern const unsigned char zeft_image_4_begin[], zeft_image_4_end[];
-extern const unsigned char zeft_image_5_begin[], zeft_image_5_end[];
+ZEFT_IMAGE_SET(zeft_image)
+ZEFT_IMAGE_SET(zeft_image_1_5x)
+ZEFT_IMAGE_SET(zeft_image_2x)
 }
 
 namespace platform {
@@ -23,17 +28,21 @@ struct Blob {
   const unsigned char* end;
 };
 
-constexpr Blob kImages[] = {
-    {zeft_image_0_begin, zeft_image_0_end}, {zeft_image_1_begin, zeft_image_1_end},
-    {zeft_image_2_begin, zeft_image_2_end}, {zeft_image_3_begin, zeft_image_3_end},
-    {zeft_image_4_begin, zeft_image_4_end}, {zeft_image_5_begin, zeft_image_5_end},
-};
+#define ZEFT_IMAGE_BLOBS(prefix)                                                         \
+  {{prefix##_0_begin, prefix##_0_end}, {prefix##_1_begin, prefix##_1_end},               \
+   {prefix##_2_begin, prefix##_2_end}, {prefix##_3_begin, prefix##_3_end},               \
+   {prefix##_4_begin, prefix##_4_end}, {prefix##_5_begin, prefix##_5_end}}
+
+constexpr int kImagesPerSet = 6;
+constexpr Blob kImages[][kImagesPerSet] = {
+    ZEFT_IMAGE_BLOBS(zeft_image), ZEFT_IMAGE_BLOBS(zeft_image_1_5x), ZEFT_IMAGE_BLOBS(zeft_image_2x)};
 
 }  // namespace
 
-std::span<const unsigned char> ResourceData(int id) noexcept {
-  if (id < 0 || id >= static_cast<int>(std::size(kImages))) return {};
-  return {kImages[id].begin, kImages[id].end};
+std::span<const unsigned char> ResourceData(int id, ArtworkSet set) noexcept {
+  const auto index = static_cast<std::size_t>(set);
+  if (id < 0 || id >= kImagesPerSet || index >= std::size(kImages)) return {};
+  return {kImages[index][id].begin, kImages[index][id].end};
 }
 
 }  // namespace platform

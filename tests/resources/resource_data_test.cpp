@@ -55,6 +55,24 @@ TEST_P(ResourceDataTest, FallbackFileLiesBesideTheBuild) {
 INSTANTIATE_TEST_SUITE_P(SixImages, ResourceDataTest, ::testing::ValuesIn(kImages),
                          [](const auto& info) { return std::to_string(info.param.id); });
 
+// The sharper sets hold the committed images of their folders, under the
+// same ids.
+TEST(ResourceData, SharperSetsHoldTheirFolders) {
+  const struct {
+    platform::ArtworkSet set;
+    const char* folder;
+  } kSets[] = {{platform::ArtworkSet::k1_5x, "zeft_gfx@1.5x"}, {platform::ArtworkSet::k2x, "zeft_gfx@2x"}};
+  for (const auto& set : kSets) {
+    for (const Image& image : kImages) {
+      const auto data = platform::ResourceData(image.id, set.set);
+      const std::vector<unsigned char> bytes(data.begin(), data.end());
+      EXPECT_EQ(bytes, ReadFile(std::string(ZEFT_RESOURCES) + "/" + set.folder + "/" + image.name))
+          << set.folder << " " << image.name;
+    }
+    EXPECT_TRUE(platform::ResourceData(6, set.set).empty()) << set.folder;
+  }
+}
+
 TEST(ResourceData, OtherIdsAreEmpty) {
   for (const int id : {6, 7, -1, INT_MAX, INT_MIN}) {
     EXPECT_TRUE(platform::ResourceData(id).empty()) << id;
