@@ -7,6 +7,7 @@
 #include "gui/toolkit/font_desc.h"
 #include "gui/toolkit/font_engine.h"
 #include "gui/toolkit/rasterizer.h"
+#include "gui/toolkit/scale.h"
 #include "gui/toolkit/shapes.h"
 #include "gui/toolkit/utf8.h"
 
@@ -40,10 +41,11 @@ double SweepDegrees(float startAngle, float endAngle) {
 
 }  // namespace
 
-CDrawContext::CDrawContext(CPixelBuffer& target, const CRect& clip) noexcept
+CDrawContext::CDrawContext(CPixelBuffer& target, const CRect& clip, double scale) noexcept
     : target_(target),
       clip_(WholePixelBox(clip).intersection(
-          {0.0, 0.0, static_cast<double>(target.width()), static_cast<double>(target.height())})) {}
+          {0.0, 0.0, static_cast<double>(target.width()), static_cast<double>(target.height())})),
+      scale_(scale) {}
 
 CDrawContext::~CDrawContext() {
   if (font_ != nullptr) font_->forget();
@@ -69,31 +71,33 @@ void CDrawContext::strokeBox(const CRect& box, const std::vector<CPoint>& outer,
 }
 
 void CDrawContext::lineTo(const CPoint& point) {
-  // Whole pixels are addressed by their centres.
-  const CPoint from{TruncatedPixel(pen_.x) + 0.5, TruncatedPixel(pen_.y) + 0.5};
-  const CPoint to{TruncatedPixel(point.x) + 0.5, TruncatedPixel(point.y) + 0.5};
-  const std::vector<CPoint> band = shapes::LineBand(from, to, 1.0);
+  // Whole view pixels are addressed by their centres.
+  const CPoint from = pixels(CPoint{TruncatedPixel(pen_.x) + 0.5, TruncatedPixel(pen_.y) + 0.5});
+  const CPoint to = pixels(CPoint{TruncatedPixel(point.x) + 0.5, TruncatedPixel(point.y) + 0.5});
+  const std::vector<CPoint> band = shapes::LineBand(from, to, scale_);
   fillContours({&band}, frameColor_, antialiased());
   pen_ = point;
 }
 
 void CDrawContext::drawRect(const CRect& rect, std::int32_t style) {
   if (Fills(style)) {
-    const std::vector<CPoint> area = shapes::Rectangle(rect.normalized());
+    const std::vector<CPoint> area = shapes::Rectangle(pixels(rect.normalized()));
     fillContours({&area}, fillColor_, antialiased());
   }
   if (Strokes(style)) {
     const CRect box = WholePixelBox(rect);
-    strokeBox(box, shapes::Rectangle(box), shapes::Reversed(shapes::Rectangle(Inset(box, 1.0))));
+    strokeBox(box, shapes::Rectangle(pixels(box)),
+              shapes::Reversed(shapes::Rectangle(pixels(Inset(box, 1.0)))));
   }
 }
 
 void CDrawContext::drawEllipse(const CRect& rect, std::int32_t style) {
   const CRect box = WholePixelBox(rect);
-  const std::vector<CPoint> outer = shapes::EllipseArc(box, 0.0, 360.0);
+  const std::vector<CPoint> outer = shapes::EllipseArc(pixels(box), 0.0, 360.0);
   if (Fills(style)) fillContours({&outer}, fillColor_, antialiased());
   if (Strokes(style)) {
-    strokeBox(box, outer, shapes::Reversed(shapes::EllipseArc(Inset(box, 1.0), 0.0, 360.0)));
+    strokeBox(box, outer,
+              shapes::Reversed(shapes::EllipseArc(pixels(Inset(box, 1.0)), 0.0, 360.0)));
   }
 }
 
@@ -102,26 +106,39 @@ void CDrawContext::drawArc(const CRect& rect, float startAngle, float endAngle,
   const double sweep = SweepDegrees(startAngle, endAngle);
   if (!(sweep > 0.0)) return;
   const CRect box = WholePixelBox(rect);
-  const std::vector<CPoint> arc = shapes::EllipseArc(box, startAngle, sweep);
+  const CRect area = pixels(box);
+  const std::vector<CPoint> arc = shapes::EllipseArc(area, startAngle, sweep);
   if (Fills(style)) {
-    std::vector<CPoint> pie{{(box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0}};
+    std::vector<CPoint> pie{{(area.left + area.right) / 2.0, (area.top + area.bottom) / 2.0}};
     pie.insert(pie.end(), arc.begin(), arc.end());
     fillContours({&pie}, fillColor_, antialiased());
   }
   if (Strokes(style)) {
     std::vector<CPoint> band = arc;
     if (HasHole(box)) {
-      const std::vector<CPoint> inner = shapes::EllipseArc(Inset(box, 1.0), startAngle, sweep);
+      const std::vector<CPoint> inner =
+          shapes::EllipseArc(pixels(Inset(box, 1.0)), startAngle, sweep);
       band.insert(band.end(), inner.rbegin(), inner.rend());
     }
     fillContours({&band}, frameColor_, antialiased());
   }
 }
 
+// The whole view pixel: at scale 2, a square of four.
 void CDrawContext::drawPoint(const CPoint& point, const CColor& color) noexcept {
-  const double x = TruncatedPixel(point.x);
-  const double y = TruncatedPixel(point.y);
-  if (clip_.pointInside({x, y})) target_.blend(static_cast<int>(x), static_cast<int>(y), color, 255);
+  const int x = TruncatedPixel(point.x);
+  const int y = TruncatedPixel(point.y);
+  const CRect square{static_cast<double>(ScaledPixel(x, scale_)),
+                     static_cast<double>(ScaledPixel(y, scale_)),
+                     static_cast<double>(ScaledPixel(x + 1, scale_)),
+                     static_cast<double>(ScaledPixel(y + 1, scale_))};
+  const CRect visible = square.intersection(clip_);
+  for (int row = static_cast<int>(visible.top); row < static_cast<int>(visible.bottom); ++row) {
+    for (int column = static_cast<int>(visible.left); column < static_cast<int>(visible.right);
+         ++column) {
+      target_.blend(column, row, color, 255);
+    }
+  }
 }
 
 void CDrawContext::setFont(CFontDesc* font, std::int32_t size, std::int32_t style) {
@@ -157,17 +174,17 @@ void CDrawContext::drawString(const char* text, const CRect& rect, std::int32_t 
   CPoint origin{box.left, box.top + (box.getHeight() - lineHeight) / 2.0 + face.ascent(size)};
   if (align == kCenterText) origin.x += (box.getWidth() - getStringWidth(text)) / 2.0;
   if (align == kRightText) origin.x = box.right - getStringWidth(text);
-  drawGlyphs(text, origin, box.intersection(clip_), antialias);
+  drawGlyphs(text, origin, WholePixelBox(pixels(box)).intersection(clip_), antialias);
 }
 
-void CDrawContext::drawGlyphs(const char* text, const CPoint& origin, const CRect& clip,
+// The letters are drawn at their size in pixels: sharp at every scale.
+void CDrawContext::drawGlyphs(const char* text, const CPoint& origin, const CRect& visible,
                               bool antialias) {
-  if (font_ == nullptr || text == nullptr || clip.isEmpty()) return;
+  if (font_ == nullptr || text == nullptr || visible.isEmpty()) return;
   const CFontFace& face = font_->face();
-  const double size = font_->getSize();
-  const CRect visible = WholePixelBox(clip).intersection(clip_);
-  double x = PinnedCoordinate(origin.x);
-  const double y = PinnedCoordinate(origin.y);
+  const double size = font_->getSize() * scale_;
+  double x = PinnedCoordinate(origin.x * scale_);
+  const double y = PinnedCoordinate(origin.y * scale_);
   for (const char32_t code : DecodeUtf8(text)) {
     if (x >= visible.right) break;
     blendGlyph(face.render(code, size, x, y, visible), antialias);
@@ -185,18 +202,23 @@ void CDrawContext::blendGlyph(const CGlyphImage& glyph, bool antialias) noexcept
   }
 }
 
+// The destination's corner goes where the view pixel falls at the context's
+// scale, the image's parts where they fall at its density, so a frame of a
+// strip at 1.5x (172.5 pixels rounded to 173) is found whole at 173 k.
 void CDrawContext::drawImage(const CPixelBuffer& image, const CRect& dest, const CPoint& offset,
-                             std::uint8_t alpha) noexcept {
-  const int left = TruncatedPixel(dest.left);
-  const int top = TruncatedPixel(dest.top);
-  const int sourceLeft = TruncatedPixel(offset.x) - left;
-  const int sourceTop = TruncatedPixel(offset.y) - top;
+                             std::uint8_t alpha, const CPoint& density) noexcept {
+  const int viewLeft = TruncatedPixel(dest.left);
+  const int viewTop = TruncatedPixel(dest.top);
+  const int left = ScaledPixel(viewLeft, scale_);
+  const int top = ScaledPixel(viewTop, scale_);
+  const int right = left + ScaledPixel(TruncatedPixel(dest.right) - viewLeft, density.x);
+  const int bottom = top + ScaledPixel(TruncatedPixel(dest.bottom) - viewTop, density.y);
+  const int sourceLeft = ScaledPixel(TruncatedPixel(offset.x), density.x) - left;
+  const int sourceTop = ScaledPixel(TruncatedPixel(offset.y), density.y) - top;
   const int fromX = std::max({left, static_cast<int>(clip_.left), -sourceLeft});
   const int fromY = std::max({top, static_cast<int>(clip_.top), -sourceTop});
-  const int toX = std::min({TruncatedPixel(dest.right), static_cast<int>(clip_.right),
-                            image.width() - sourceLeft});
-  const int toY = std::min({TruncatedPixel(dest.bottom), static_cast<int>(clip_.bottom),
-                            image.height() - sourceTop});
+  const int toX = std::min({right, static_cast<int>(clip_.right), image.width() - sourceLeft});
+  const int toY = std::min({bottom, static_cast<int>(clip_.bottom), image.height() - sourceTop});
   if (fromX >= toX) return;
   for (int y = fromY; y < toY; ++y) {
     target_.blendRow(fromX, y, image.pixel(fromX + sourceLeft, y + sourceTop), toX - fromX, alpha);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a view draws with during one draw: colours, draw mode, pen and font,
 // drawing into a pixel buffer inside a clip rectangle. A fresh context
-// starts from the defaults, so every draw sets what it needs.
+// starts from the defaults, so every draw sets what it needs. Everything is
+// given in view units, which the context draws `scale` pixels large (see
+// scale.h): lines and outlines one unit wide, text at its size in units.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,8 @@ enum CHoriTxtAlign : std::int32_t {
 
 class CDrawContext {
  public:
-  CDrawContext(CPixelBuffer& target, const CRect& clip) noexcept;
+  // clip is in the target's pixels.
+  CDrawContext(CPixelBuffer& target, const CRect& clip, double scale = 1.0) noexcept;
   ~CDrawContext();
   CDrawContext(const CDrawContext&) = delete;
   CDrawContext& operator=(const CDrawContext&) = delete;
@@ -64,7 +67,7 @@ class CDrawContext {
   void setFont(CFontDesc* font, std::int32_t size, std::int32_t style);
   const CFontDesc* getFont() const noexcept { return font_; }
 
-  // Width in pixels of a UTF-8 text; -1 without a font or a text.
+  // Width in view units of a UTF-8 text; -1 without a font or a text.
   double getStringWidth(const char* text) const;
   // Text with its baseline starting at point.
   void drawString(const char* text, const CPoint& point, bool antialias = true);
@@ -73,23 +76,33 @@ class CDrawContext {
                   bool antialias = true);
 
   // The part of image whose top-left corner is offset, at its own size, into
-  // dest (edges truncated to whole pixels), its alpha scaled by alpha / 255.
+  // dest (edges truncated to whole view pixels), its alpha scaled by
+  // alpha / 255. The image has `density` pixels to the view unit across and
+  // down (artwork drawn for the context's scale has about that many) and is
+  // copied pixel for pixel, never resampled.
   void drawImage(const CPixelBuffer& image, const CRect& dest, const CPoint& offset,
-                 std::uint8_t alpha) noexcept;
+                 std::uint8_t alpha, const CPoint& density = {1.0, 1.0}) noexcept;
 
-  const CRect& getClipRect() const noexcept { return clip_; }
+  double getScale() const noexcept { return scale_; }
 
  private:
   bool antialiased() const noexcept { return drawMode_ == kAntiAliasDrawMode; }
+  CPoint pixels(const CPoint& p) const noexcept { return {p.x * scale_, p.y * scale_}; }
+  CRect pixels(const CRect& r) const noexcept {
+    return {r.left * scale_, r.top * scale_, r.right * scale_, r.bottom * scale_};
+  }
   void fillContours(std::initializer_list<const std::vector<CPoint>*> contours,
                     const CColor& color, bool antialias);
+  // The one-unit outline of box (whole view pixels) between the contours.
   void strokeBox(const CRect& box, const std::vector<CPoint>& outer,
                  const std::vector<CPoint>& inner);
-  void drawGlyphs(const char* text, const CPoint& origin, const CRect& clip, bool antialias);
+  // visible is in the target's pixels.
+  void drawGlyphs(const char* text, const CPoint& origin, const CRect& visible, bool antialias);
   void blendGlyph(const CGlyphImage& glyph, bool antialias) noexcept;
 
   CPixelBuffer& target_;
-  CRect clip_;
+  CRect clip_;  // in the target's pixels
+  double scale_;
   std::int32_t drawMode_ = 0;
   CColor fillColor_{0, 0, 0, 255};
   CColor frameColor_{0, 0, 0, 255};

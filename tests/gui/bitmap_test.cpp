@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <vector>
 
 #include "gui/toolkit/bitmap.h"
 #include "gui/toolkit/draw_context.h"
@@ -12,7 +15,7 @@
 namespace {
 
 // Straight-alpha pixels, one colour per row.
-CPixelBuffer Rows(int width, std::initializer_list<CColor> rows) {
+CPixelBuffer Rows(int width, const std::vector<CColor>& rows) {
   CPixelBuffer image(width, static_cast<int>(rows.size()));
   double y = 0;
   for (const CColor& colour : rows) {
@@ -167,6 +170,120 @@ TEST(ImageCacheTest, BitmapsOfOneFileShareThePixels) {
   CBitmap* second = new CBitmap(path);
   EXPECT_EQ(first->pixels(), second->pixels());
   EXPECT_EQ(first->pixels().use_count(), 2);
+  first->forget();
+  second->forget();
+}
+
+namespace {
+
+// A sharper-artwork source that hands out the encoded images it was given
+// by artwork scale and counts what it is asked.
+struct SharperSet {
+  std::map<double, std::vector<std::uint8_t>> encoded;
+  std::vector<double> asked;
+
+  CSharperArtwork source() {
+    return [this](double artworkScale) -> std::span<const std::uint8_t> {
+      asked.push_back(artworkScale);
+      const auto found = encoded.find(artworkScale);
+      if (found == encoded.end()) return {};
+      return found->second;
+    };
+  }
+};
+
+std::vector<std::uint8_t> Encoded(const char* name, const CPixelBuffer& image) {
+  return Bytes(Fixture(name, image));
+}
+
+constexpr CColor kBlue{0, 0, 255, 255};
+constexpr CColor kYellow{255, 255, 0, 255};
+
+}  // namespace
+
+// The 2x artwork is decoded on the first draw at 2x, not before, and drawn
+// pixel for pixel where the view rectangle falls.
+TEST(BitmapTest, AtScaleTwoTheTwoXArtworkIsDrawnPixelForPixel) {
+  SharperSet sharper;
+  sharper.encoded[2.0] = Encoded("sharp2x.png", Rows(4, {kRed, kBlue, kYellow, kRed}));
+  const std::vector<std::uint8_t> oneX = Encoded("sharp1x.png", Rows(2, {kBlue, kBlue}));
+  CBitmap* bitmap = new CBitmap("test:sharp", oneX, sharper.source());
+  EXPECT_EQ(bitmap->getWidth(), 2.0);
+  EXPECT_TRUE(sharper.asked.empty());
+
+  CPixelBuffer target = Background(10, 10);
+  CDrawContext context(target, {0, 0, 10, 10}, 2.0);
+  bitmap->draw(&context, {1, 1, 3, 3});
+  bitmap->draw(&context, {1, 1, 3, 3});
+  bitmap->forget();
+  EXPECT_EQ(sharper.asked, std::vector<double>{2.0});
+  const CColor rows[] = {kRed, kBlue, kYellow, kRed};
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      const bool drawn = x >= 2 && x < 6 && y >= 2 && y < 6;
+      EXPECT_EQ(target.colorAt(x, y), drawn ? rows[y - 2] : kGreen) << x << "," << y;
+    }
+  }
+}
+
+// At 1.5x a strip's 3-unit frames are 5 pixels (4.5 rounded) at 5 k: the
+// frame a view offset names is found whole at the pixels it was drawn in.
+TEST(BitmapTest, AStripFrameOfSharperArtworkIsFoundWholeWhereItsPixelsAre) {
+  SharperSet sharper;
+  std::vector<CColor> rows;
+  for (const CColor& frame : {kRed, kBlue, kYellow}) rows.insert(rows.end(), 5, frame);
+  CPixelBuffer strip(3, 15);
+  for (int y = 0; y < 15; ++y) strip.fill({0, double(y), 3, y + 1.0}, rows[y]);
+  sharper.encoded[1.5] = Encoded("strip1_5x.png", strip);
+  CBitmap* bitmap = new CBitmap("test:strip1.5",
+                                Encoded("strip1x.png", Rows(2, {kRed, kRed, kRed, kBlue, kBlue,
+                                                                kBlue, kYellow, kYellow, kYellow})),
+                                sharper.source());
+  CPixelBuffer target = Background(9, 10);
+  CDrawContext context(target, {0, 0, 9, 10}, 1.5);
+  bitmap->draw(&context, {2, 2, 4, 5}, {0, 3});  // frame 1
+  bitmap->forget();
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      const bool drawn = x >= 3 && x < 6 && y >= 3 && y < 8;
+      EXPECT_EQ(target.colorAt(x, y), drawn ? kBlue : kGreen) << x << "," << y;
+    }
+  }
+}
+
+// Between artwork scales the nearest artwork (the larger on a tie) is
+// brought to the size; without any, the 1x picture is enlarged. Either way
+// the picture covers the view size at the scale.
+TEST(BitmapTest, AScaleWithoutArtworkIsMadeFromTheNearestThereIs) {
+  SharperSet sharper;
+  sharper.encoded[1.5] = Encoded("near1_5x.png", Rows(6, std::vector<CColor>(6, kRed)));
+  const std::vector<std::uint8_t> oneX =
+      Encoded("near1x.png", Rows(4, std::vector<CColor>(4, kBlue)));
+  CBitmap* withArtwork = new CBitmap("test:near", oneX, sharper.source());
+  CBitmap* without = new CBitmap("test:near-none", oneX);
+  for (const double scale : {1.25, 3.0}) {
+    const auto pixels = withArtwork->pixelsAt(scale);
+    const int side = static_cast<int>(std::lround(4 * scale));
+    EXPECT_EQ(pixels->width(), side);
+    EXPECT_EQ(pixels->height(), side);
+    EXPECT_EQ(without->pixelsAt(scale)->width(), side);
+    EXPECT_EQ(without->pixelsAt(scale)->colorAt(side - 1, side - 1), kBlue);
+  }
+  EXPECT_EQ(withArtwork->pixelsAt(1.25)->colorAt(2, 2), kRed);
+  EXPECT_EQ(sharper.asked, (std::vector<double>{1.5, 2.0, 1.5}));
+  EXPECT_EQ(withArtwork->pixelsAt(1.0), withArtwork->pixels());
+  withArtwork->forget();
+  without->forget();
+}
+
+TEST(ImageCacheTest, BitmapsOfOneKeyShareThePictureOfAScale) {
+  SharperSet sharper;
+  sharper.encoded[2.0] = Encoded("shared2x.png", Rows(2, {kRed, kRed}));
+  const std::vector<std::uint8_t> oneX = Encoded("shared1x.png", Rows(1, {kRed}));
+  CBitmap* first = new CBitmap("test:shared-scale", oneX, sharper.source());
+  CBitmap* second = new CBitmap("test:shared-scale", oneX, sharper.source());
+  EXPECT_EQ(first->pixelsAt(2.0), second->pixelsAt(2.0));
+  EXPECT_EQ(sharper.asked.size(), 1u);
   first->forget();
   second->forget();
 }

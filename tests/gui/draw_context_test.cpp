@@ -24,9 +24,12 @@ double CoveredArea(const CPixelBuffer& buffer) {
   return area;
 }
 
-CPixelBuffer Filled(std::int32_t mode, auto draw) {
-  CPixelBuffer buffer(24, 24);
-  CDrawContext context(buffer, Whole(buffer));
+// White shapes at scale (pixels to the view unit) in a buffer of 24 view
+// units square.
+CPixelBuffer Filled(std::int32_t mode, auto draw, double scale = 1.0) {
+  const int side = static_cast<int>(24 * scale);
+  CPixelBuffer buffer(side, side);
+  CDrawContext context(buffer, Whole(buffer), scale);
   context.setDrawMode(mode);
   context.setFillColor(kWhite);
   context.setFrameColor(kWhite);
@@ -171,4 +174,83 @@ TEST(DrawContextTest, DrawingStaysInsideTheClipAndSurvivesFarCoordinates) {
   EXPECT_EQ(CoveredArea(buffer), 16.0);
   EXPECT_EQ(AlphaAt(buffer, 1, 3), 0);
   EXPECT_EQ(AlphaAt(buffer, 6, 3), 0);
+}
+
+// At scale 2 a view unit is two pixels. Filled shapes are exactly the shape
+// of twice the size at scale 1; lines, outlines and points are one unit,
+// two pixels, wide, so they cover four times the area (measured where
+// coverage is exact, anti-aliased).
+struct ScaledShape {
+  const char* name;
+  bool filled;
+  void (*draw)(CDrawContext& context, double unit);
+};
+
+const ScaledShape kScaledShapes[] = {
+    {"rectangle", true,
+     [](CDrawContext& c, double u) {
+       c.drawRect({3 * u, 2.5 * u, 9 * u, 7 * u}, kDrawFilled);
+     }},
+    {"ellipse", true,
+     [](CDrawContext& c, double u) {
+       c.drawEllipse({2 * u, 3 * u, 10 * u, 9 * u}, kDrawFilled);
+     }},
+    {"pie", true,
+     [](CDrawContext& c, double u) {
+       c.drawArc({2 * u, 2 * u, 10 * u, 10 * u}, 30.0f, 150.0f, kDrawFilled);
+     }},
+    {"outline", false,
+     [](CDrawContext& c, double) {
+       c.drawRect({5, 5, 10, 10}, kDrawStroked);
+     }},
+    {"ellipse outline", false,
+     [](CDrawContext& c, double) {
+       c.drawEllipse({2, 2, 12, 12}, kDrawStroked);
+     }},
+    {"line", false,
+     [](CDrawContext& c, double) {
+       c.moveTo({2.9, 3.7});
+       c.lineTo({7.2, 9.1});
+     }},
+    {"point", false,
+     [](CDrawContext& c, double) {
+       c.drawPoint({2.8, 1.2}, kWhite);
+     }},
+};
+
+TEST(DrawContextTest, AtScaleTwoFillsAreTheirDoubleAndStrokesTwoPixelsWide) {
+  for (const ScaledShape& shape : kScaledShapes) {
+    for (const std::int32_t mode : {0, kAntiAliasDrawMode}) {
+      const CPixelBuffer atTwo = Filled(
+          mode, [&](CDrawContext& c) { shape.draw(c, 1); }, 2.0);
+      if (shape.filled) {
+        CPixelBuffer doubled(48, 48);
+        CDrawContext context(doubled, Whole(doubled));
+        context.setDrawMode(mode);
+        context.setFillColor(kWhite);
+        shape.draw(context, 2);
+        EXPECT_EQ(atTwo.toStraightRgba(), doubled.toStraightRgba())
+            << shape.name << " mode " << mode;
+      } else if (mode == kAntiAliasDrawMode) {
+        const CPixelBuffer atOne = Filled(mode, [&](CDrawContext& c) { shape.draw(c, 1); });
+        EXPECT_NEAR(CoveredArea(atTwo), 4 * CoveredArea(atOne), 0.02 * CoveredArea(atOne))
+            << shape.name << " mode " << mode;
+      }
+    }
+  }
+}
+
+TEST(DrawContextTest, AtScaleTwoAPointIsAWholeViewPixel) {
+  const CPixelBuffer buffer = Filled(
+      0,
+      [](CDrawContext& c) {
+        c.drawPoint({2.8, 1.2}, kWhite);
+      },
+      2.0);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(AlphaAt(buffer, x, y), x >= 4 && x < 6 && y >= 2 && y < 4 ? 255 : 0)
+          << x << "," << y;
+    }
+  }
 }

@@ -49,9 +49,11 @@ void UseFont(CDrawContext& context, const char* name, std::int32_t size) {
   font->forget();
 }
 
-CPixelBuffer Text(const char* text, const CRect& rect, std::int32_t align, bool antialias = true) {
-  CPixelBuffer buffer(60, 20);
-  CDrawContext context(buffer, {0, 0, 60, 20});
+// Text in Arial 12 in a buffer of 60 x 20 view units at scale.
+CPixelBuffer Text(const char* text, const CRect& rect, std::int32_t align, bool antialias = true,
+                  double scale = 1.0) {
+  CPixelBuffer buffer(static_cast<int>(60 * scale), static_cast<int>(20 * scale));
+  CDrawContext context(buffer, {0, 0, 60 * scale, 20 * scale}, scale);
   UseFont(context, "Arial", 12);
   context.setFontColor({255, 255, 255, 255});
   context.drawString(text, rect, align, antialias);
@@ -146,4 +148,20 @@ TEST(TextTest, PlainTextHasNoPartialPixels) {
     }
   }
   EXPECT_GT(ink, 30);
+}
+
+// At scale 2 the letters are drawn at twice the size in the same place,
+// while widths stay in view units, so a layout is the same at every scale.
+TEST(TextTest, AtScaleTwoTextIsDrawnAtTwiceItsSizeWhereItWasAndMeasuresTheSame) {
+  const Ink atOne = InkOf(Text("Hg", {0, 0, 60, 20}, kCenterText));
+  const Ink atTwo = InkOf(Text("Hg", {0, 0, 60, 20}, kCenterText, true, 2.0));
+  EXPECT_NEAR(atTwo.bottom + 1 - atTwo.top, 2 * (atOne.bottom + 1 - atOne.top), 2);
+  EXPECT_NEAR(atTwo.right + 1 - atTwo.left, 2 * (atOne.right + 1 - atOne.left), 2);
+  EXPECT_NEAR(atTwo.centreX, 2 * atOne.centreX, 1.0);
+  EXPECT_NEAR(atTwo.centreY, 2 * atOne.centreY, 1.0);
+
+  CPixelBuffer buffer(2, 2);
+  CDrawContext context(buffer, {0, 0, 2, 2}, 2.0);
+  UseFont(context, "Arial", 10);
+  EXPECT_NEAR(context.getStringWidth("Build 170206"), 11957.0 / 2048.0 * 10.0, 0.01);
 }
