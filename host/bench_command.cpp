@@ -10,6 +10,7 @@
 #include "host/command_line.h"
 #include "host/music_signal.h"
 #include "host/parameter_settings.h"
+#include "host/plugin_locator.h"
 
 namespace host {
 namespace {
@@ -45,7 +46,7 @@ BenchOptions ParseOptions(const Arguments& arguments) {
     } else if (argument == "--double") {
       options.doublePrecision = true;
     } else if (argument == "--set") {
-      if (options.targets.empty()) options.targets.push_back({DefaultPluginPath(), {}});
+      if (options.targets.empty()) options.targets.push_back({kDefaultPlugin, {}});
       options.targets.back().settings.push_back(reader.TakeValue(argument));
     } else if (IsOption(argument)) {
       throw HostError("bench: unknown option " + argument);
@@ -53,7 +54,7 @@ BenchOptions ParseOptions(const Arguments& arguments) {
       options.targets.push_back({argument, {}});
     }
   }
-  if (options.targets.empty()) options.targets.push_back({DefaultPluginPath(), {}});
+  if (options.targets.empty()) options.targets.push_back({kDefaultPlugin, {}});
   return options;
 }
 

@@ -8,6 +8,7 @@
 #include "host/command.h"
 #include "host/command_line.h"
 #include "host/plugin_host.h"
+#include "host/plugin_locator.h"
 #include "host/validator/check_groups.h"
 #include "host/validator/group_runner.h"
 
@@ -37,7 +38,7 @@ std::vector<std::string> SplitNames(const std::string& text) {
 
 ValidateRequest ParseRequest(const Arguments& arguments) {
   ValidateRequest request;
-  request.options.plugin = DefaultPluginPath();
+  request.options.plugin = kDefaultPlugin;
   request.options.seed = std::random_device{}();
   bool pluginGiven = false;
   ArgumentReader reader(arguments);
@@ -57,6 +58,7 @@ ValidateRequest ParseRequest(const Arguments& arguments) {
       pluginGiven = true;
     }
   }
+  request.options.plugin = LocatePlugin(request.options.plugin);
   return request;
 }
 
