@@ -172,15 +172,18 @@ std::vector<int> Codecs(int format) {
   return codecs;
 }
 
+// Whether zeft-host writes a type at all (a given rate may still be refused).
+bool Writable(int format) {
+  const std::vector<int> codecs = Codecs(format);
+  return std::any_of(codecs.begin(), codecs.end(), [&](int codec) {
+    return CanWrite(format | codec, kListedChannels, kListedRate);
+  });
+}
+
 std::string WritableExtensions() {
   std::vector<std::string> names;
   for (const ExtensionAlias& entry : Extensions()) {
-    const std::vector<int> codecs = Codecs(entry.format);
-    if (std::any_of(codecs.begin(), codecs.end(), [&](int codec) {
-          return CanWrite(entry.format | codec, kListedChannels, kListedRate);
-        })) {
-      names.push_back(std::string(".") + entry.extension);
-    }
+    if (Writable(entry.format)) names.push_back(std::string(".") + entry.extension);
   }
   std::sort(names.begin(), names.end());
   std::string list;
@@ -199,7 +202,7 @@ int RequestedType(const AudioFormat& input, const OutputChoice& choice) {
     return IsStandardStream(choice.path) ? SF_FORMAT_WAV : input.format & SF_FORMAT_TYPEMASK;
   }
   for (const ExtensionAlias& entry : Extensions()) {
-    if (Lowercase(extension) == entry.extension) return entry.format;
+    if (Lowercase(extension) == entry.extension && Writable(entry.format)) return entry.format;
   }
   throw HostError(choice.path + ": zeft-host cannot write ." + extension + " files (it writes " +
                   WritableExtensions() + "; --type names one)");

@@ -7,9 +7,10 @@
 namespace host {
 namespace {
 
-// The broadcast extension with room for the longest coding history a file
-// may carry.
-using BroadcastInfo = SF_BROADCAST_INFO_VAR(16384);
+// The broadcast extension with room for a long coding history: libsndfile
+// takes 16 KiB in all, the fixed fields included.
+constexpr std::size_t kCodingHistoryBytes = 15 * 1024;
+using BroadcastInfo = SF_BROADCAST_INFO_VAR(kCodingHistoryBytes);
 
 struct FieldName {
   int type;

@@ -15,6 +15,8 @@ namespace host {
 struct TextField {
   int type;  // SF_STR_*
   std::string text;
+
+  bool operator==(const TextField&) const = default;
 };
 
 struct AudioMetadata {

@@ -10,6 +10,7 @@
 #include "host/command_line.h"
 #include "host/music_signal.h"
 #include "host/parameter_settings.h"
+#include "host/plugin_setup.h"
 #include "host/plugin_locator.h"
 
 namespace host {
@@ -101,7 +102,7 @@ BenchResult Bench(const BenchTarget& target, const BenchOptions& options,
   Plugin plugin(target.path);
   CheckPrecision(plugin, options.doublePrecision);
   plugin.Start(kRate, kBlock);
-  ApplySettings(plugin, target.settings);
+  PrintNotes(ApplySettings(plugin, target.settings));
   return options.doublePrecision ? Measure<double>(plugin, signal, options.passes)
                                  : Measure<float>(plugin, signal, options.passes);
 }
