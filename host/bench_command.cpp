@@ -135,14 +135,14 @@ int RunBench(const Arguments& arguments) {
 
 const Command kBenchCommand{
     "bench",
-    "[PLUGIN.so [--set NAME=VALUE ...]] ... [--passes N] [--double]",
+    "[PLUGIN [--set NAME=VALUE ...]] ... [--passes N] [--double]",
     "Measures the processing cost of plug-ins on the same music.",
     "Renders the 20-second piece of `zeft-host generate` at 48 kHz in blocks of\n"
     "512 through each plug-in in turn, after one untimed pass, and reports the\n"
     "nanoseconds per stereo frame and the real-time factor of the best and the\n"
     "median of the timed passes. Settings after a plug-in apply to it (before\n"
-    "any plug-in: to the default). PLUGIN.so defaults to the ZEFT.so next to\n"
-    "zeft-host.\n"
+    "any plug-in: to the default). PLUGIN is found as for `info`; it defaults\n"
+    "to ZEFT.so.\n"
     "\n"
     "  --set NAME=VALUE  a parameter of the plug-in named before it\n"
     "  --passes N        timed passes per plug-in (default 7)\n"

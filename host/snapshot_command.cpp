@@ -106,7 +106,7 @@ int RunSnapshot(const Arguments& arguments) {
 
 const Command kSnapshotCommand{
     "snapshot",
-    "OUT.png [--plugin PLUGIN.so] [--state FILE] [--set NAME=VALUE ...] [--audio IN] [--draws N]",
+    "OUT.png [--plugin PLUGIN] [--state FILE] [--set NAME=VALUE ...] [--audio IN] [--draws N]",
     "Draws ZEFT's editor off screen into a PNG.",
     "Opens the editor without a window and draws it through the plug-in's own\n"
     "view and drawing code, as a host's window would show it. Needs no display.\n"

@@ -77,8 +77,8 @@ int RunState(const Arguments& arguments) {
 
 const Command kStateCommand{
     "state",
-    "save FILE [--plugin PLUGIN.so] [--state FILE] [--set NAME=VALUE ...] | load FILE "
-    "[--plugin PLUGIN.so]",
+    "save FILE [--plugin PLUGIN] [--state FILE] [--set NAME=VALUE ...] | load FILE "
+    "[--plugin PLUGIN]",
     "Saves a plug-in's state to a file, or restores it and prints the parameters.",
     "`state save` opens and resumes the plug-in, restores --state FILE if given,\n"
     "applies the settings and writes the plug-in's state to FILE, complete or\n"
