@@ -7,6 +7,7 @@
 
 #include "host/audio_file.h"
 #include "host/block_processor.h"
+#include "host/meter_thread.h"
 #include "host/output_file.h"
 
 namespace host {
@@ -93,8 +94,8 @@ RenderReport RenderFile(const RenderRequest& request, RenderProgress& progress) 
     report.warnings.push_back(request.output + " cannot hold the input's " + refused +
                               "; it was left out");
   }
-  SignalMeter inputMeter(input.sampleRate, input.channels);
-  SignalMeter outputMeter(input.sampleRate, processor.outputChannels());
+  MeterThread inputMeter(input.sampleRate, input.channels);
+  MeterThread outputMeter(input.sampleRate, processor.outputChannels());
   std::vector<double> block(static_cast<std::size_t>(request.blockSize * input.channels));
   while (const sf_count_t frames = reader.Read(block.data(), request.blockSize)) {
     inputMeter.Add(block.data(), frames);
@@ -110,7 +111,7 @@ RenderReport RenderFile(const RenderRequest& request, RenderProgress& progress) 
   }
   writer.Close();
   output.Commit();
-  report.levels = Timeline(inputMeter, outputMeter);
+  report.levels = Timeline(inputMeter.Finish(), outputMeter.Finish());
   return report;
 }
 
