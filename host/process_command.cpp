@@ -27,14 +27,13 @@ constexpr double kCheckRate = 48000.0;
 struct ProcessRequest {
   RenderRequest render;  // what every file shares; input and output unset
   std::vector<std::string> files;
+  bool batch = false;  // every file named is an input
   std::string outputFolder;
   std::string suffix;
   bool replace = false;
   int jobs = 0;  // 0: one per core
   bool json = false;
   std::string plot;  // where to draw the levels, if anywhere
-
-  bool Batch() const { return !outputFolder.empty() || !suffix.empty(); }
 };
 
 bool TakeFormatOption(const std::string& argument, ArgumentReader& reader, RenderRequest& render) {
@@ -76,7 +75,7 @@ bool TakeRenderOption(const std::string& argument, ArgumentReader& reader, Rende
 }
 
 void CheckFiles(const ProcessRequest& request) {
-  if (request.Batch()) {
+  if (request.batch) {
     if (request.files.empty()) throw HostError("process needs at least one input file");
     if (std::count(request.files.begin(), request.files.end(), "-") > 0) {
       throw HostError("process: standard input (-) cannot be part of a batch");
@@ -104,8 +103,10 @@ ProcessRequest ParseRequest(const Arguments& arguments) {
       request.plot = reader.TakeValue(argument);
     } else if (argument == "--output-dir") {
       request.outputFolder = reader.TakeValue(argument);
+      request.batch = true;
     } else if (argument == "--suffix") {
       request.suffix = reader.TakeValue(argument);
+      request.batch = true;
     } else if (argument == "--force") {
       request.replace = true;
     } else if (argument == "--jobs") {
@@ -232,8 +233,9 @@ void PrintTable(const std::vector<RenderJob>& jobs, double seconds, int threads)
                 LevelText(levels.output.loudness.integratedLufs, 1).c_str(),
                 levels.windows > 0 ? LevelText(levels.largestReductionDb).c_str() : "-");
   }
-  std::printf("%zu files in %.1f s with %d jobs: %d rendered, %d skipped, %d failed\n",
-              jobs.size(), seconds, threads, rendered, skipped, failed);
+  std::printf("%zu file%s in %.1f s with %d job%s: %d rendered, %d skipped, %d failed\n",
+              jobs.size(), jobs.size() == 1 ? "" : "s", seconds, threads, threads == 1 ? "" : "s",
+              rendered, skipped, failed);
   if (dithered) std::printf("Integer outputs of 16 bits or fewer have TPDF dither (--dither none turns it off)\n");
 }
 
@@ -249,8 +251,11 @@ int RunBatch(const ProcessRequest& request, int outputChannels) {
                       BatchOutput(input, request.outputFolder, request.suffix, request.render.type));
   }
   PlanJobs(jobs, request.render, outputChannels, request.replace);
-  const int threads = request.jobs > 0 ? request.jobs
-                                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const auto planned = std::count_if(jobs.begin(), jobs.end(),
+                                     [](const RenderJob& job) { return job.Rendered(); });
+  const int threads = static_cast<int>(
+      std::clamp<long>(request.jobs > 0 ? request.jobs : cores, 1, std::max<long>(planned, 1)));
   const auto start = std::chrono::steady_clock::now();
   {
     ProgressBoard board(ProgressBoard::Terminal());
@@ -271,7 +276,7 @@ int RunProcess(const Arguments& arguments) {
   const ProcessRequest request = ParseRequest(arguments);
   const InterruptGuard guard;
   const int outputChannels = CheckSetup(request.render);
-  return request.Batch() ? RunBatch(request, outputChannels) : RunOne(request, outputChannels);
+  return request.batch ? RunBatch(request, outputChannels) : RunOne(request, outputChannels);
 }
 
 }  // namespace

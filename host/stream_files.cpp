@@ -61,6 +61,9 @@ std::string StandardInputCopy() {
   // through /proc, so each reads from the start on its own. A file
   // redirected to standard input needs no copy.
   static const int copy = [] {
+    if (isatty(STDIN_FILENO) == 1) {
+      throw HostError("standard input is a terminal; pipe or redirect audio into it");
+    }
     struct stat status {};
     if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) return STDIN_FILENO;
     const int descriptor = UnnamedTemporaryFile();

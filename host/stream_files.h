@@ -20,9 +20,10 @@ bool WriteAll(int descriptor, const std::uint8_t* bytes, std::size_t count);
 // Copies a file from its start to the end of its data; false with errno set.
 bool CopyAll(int from, int to);
 
-// A path that reads everything standard input delivered: standard input is
-// copied into a temporary file on the first call, which waits for its end.
-// Each open of the path reads from the start. Throws HostError.
+// A path that reads everything standard input delivered: unless it is a
+// file already, standard input is copied into a temporary file on the first
+// call, which waits for its end. Each open of the path reads from the start.
+// Throws HostError, also for a terminal.
 std::string StandardInputCopy();
 
 }  // namespace host
