@@ -84,8 +84,8 @@ int BytesPerSample(int format) {
 }
 
 constexpr std::uint32_t kUnknownRiffSize = 0xFFFFFFFF;
-constexpr std::size_t kDs64DataSize = 8;         // offset of the data size in 'ds64'
-constexpr std::size_t kCommFrames = 2;           // offset of the frame count in 'COMM'
+constexpr std::size_t kDs64DataSize = 8;  // offset of the data size in 'ds64'
+constexpr std::size_t kCommFrames = 2;    // offset of the frame count in 'COMM'
 constexpr std::size_t kCommFramesEnd = kCommFrames + 4;
 
 // The frames the header declares, where libsndfile measures the audio
@@ -184,8 +184,8 @@ SoundFileWriter::SoundFileWriter(int descriptor, const AudioFormat& format, std:
     sf_command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
   }
   if (const int bits = IntegerBits(format.format)) {
-    quantiser_.emplace(bits, settings.dither && bits <= kMaxDitheredBits &&
-                                 settings.sourceBits > bits);
+    quantiser_.emplace(bits,
+                       settings.dither && bits <= kMaxDitheredBits && settings.sourceBits > bits);
   }
 }
 

@@ -84,7 +84,7 @@ SF_VIRTUAL_IO NullIo() {
   io.get_filelen = [](void* file) { return Of(file).length; };
   io.seek = [](sf_count_t offset, int whence, void* file) {
     NullFile& null = Of(file);
-    null.position = whence == SEEK_SET ? offset
+    null.position = whence == SEEK_SET   ? offset
                     : whence == SEEK_CUR ? null.position + offset
                                          : null.length + offset;
     return null.position;
@@ -122,8 +122,8 @@ std::string EncoderRefusal(const AudioFormat& format, double quality) {
     return reason.rfind("Error : ", 0) == 0 ? reason.substr(8) : reason;
   }
   double level = 1.0 - quality;
-  const bool refused =
-      quality >= 0.0 && sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) != SF_TRUE;
+  const bool refused = quality >= 0.0 &&
+                       sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) != SF_TRUE;
   sf_close(file);
   return refused ? "the library takes no quality setting for it" : "";
 }

@@ -17,8 +17,8 @@ struct AudioFormat {
 
 // What the user asked the output to be.
 struct OutputChoice {
-  std::string path;    // its extension names the file type; "-" is standard output
-  std::string type;    // an extension that overrides the path's, or empty
+  std::string path;      // its extension names the file type; "-" is standard output
+  std::string type;      // an extension that overrides the path's, or empty
   int sampleFormat = 0;  // an SF_FORMAT_* subtype, or 0 to choose one
 };
 

@@ -18,11 +18,16 @@ struct FieldName {
 };
 
 constexpr FieldName kFields[] = {
-    {SF_STR_TITLE, "title"},     {SF_STR_COPYRIGHT, "copyright"},
-    {SF_STR_SOFTWARE, "software"}, {SF_STR_ARTIST, "artist"},
-    {SF_STR_COMMENT, "comment"}, {SF_STR_DATE, "date"},
-    {SF_STR_ALBUM, "album"},     {SF_STR_LICENSE, "license"},
-    {SF_STR_TRACKNUMBER, "track number"}, {SF_STR_GENRE, "genre"},
+    {SF_STR_TITLE, "title"},
+    {SF_STR_COPYRIGHT, "copyright"},
+    {SF_STR_SOFTWARE, "software"},
+    {SF_STR_ARTIST, "artist"},
+    {SF_STR_COMMENT, "comment"},
+    {SF_STR_DATE, "date"},
+    {SF_STR_ALBUM, "album"},
+    {SF_STR_LICENSE, "license"},
+    {SF_STR_TRACKNUMBER, "track number"},
+    {SF_STR_GENRE, "genre"},
 };
 
 const char* NameOf(int type) {

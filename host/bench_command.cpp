@@ -10,8 +10,8 @@
 #include "host/command_line.h"
 #include "host/music_signal.h"
 #include "host/parameter_settings.h"
-#include "host/plugin_setup.h"
 #include "host/plugin_locator.h"
+#include "host/plugin_setup.h"
 
 namespace host {
 namespace {

@@ -51,10 +51,12 @@ void PreRoll(const RenderRequest& request, BlockProcessor& processor) {
   if (request.preRollSeconds <= 0.0) return;
   SoundFileReader reader(request.input);
   const int channels = reader.format().channels;
-  auto left = static_cast<sf_count_t>(std::llround(request.preRollSeconds * reader.format().sampleRate));
+  auto left =
+      static_cast<sf_count_t>(std::llround(request.preRollSeconds * reader.format().sampleRate));
   std::vector<double> block(static_cast<std::size_t>(request.blockSize * channels));
   while (left > 0) {
-    const sf_count_t frames = reader.Read(block.data(), std::min<sf_count_t>(left, request.blockSize));
+    const sf_count_t frames =
+        reader.Read(block.data(), std::min<sf_count_t>(left, request.blockSize));
     if (frames == 0) break;
     processor.Process(block.data(), static_cast<int>(frames));
     left -= frames;

@@ -16,8 +16,8 @@ namespace host {
 
 // The plug-in's state and settings are applied after it is resumed.
 struct RenderRequest : PluginSetup {
-  std::string input;             // "-" reads standard input
-  std::string output;            // "-" writes standard output
+  std::string input;   // "-" reads standard input
+  std::string output;  // "-" writes standard output
   int blockSize = 512;
   bool doublePrecision = false;  // processDoubleReplacing instead of processReplacing
   int sampleFormat = 0;          // SF_FORMAT_* subtype of the output; 0 chooses one

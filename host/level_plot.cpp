@@ -2,15 +2,15 @@
 #include "host/level_plot.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "gui/toolkit/draw_context.h"
 #include "gui/toolkit/image_codec.h"
-#include "host/output_file.h"
 #include "host/host_error.h"
+#include "host/output_file.h"
 #include "host/plot_chart.h"
 
 namespace host {

@@ -59,8 +59,7 @@ void PrintGainReduction(std::FILE* out, const LevelComparison& levels) {
 }
 
 std::string LevelsJson(const LevelComparison& levels) {
-  const double reduction =
-      levels.windows > 0 ? levels.largestReductionDb : std::nan("");
+  const double reduction = levels.windows > 0 ? levels.largestReductionDb : std::nan("");
   return "{\"input\": " + SideJson(levels.input) + ", \"output\": " + SideJson(levels.output) +
          ", \"largest_gain_reduction_db\": " + JsonNumber(reduction) + "}";
 }

@@ -35,7 +35,9 @@ LoudnessMeter::LoudnessMeter(LoudnessMeter&&) noexcept = default;
 LoudnessMeter& LoudnessMeter::operator=(LoudnessMeter&&) noexcept = default;
 
 void LoudnessMeter::Add(const double* interleaved, std::int64_t frames) {
-  if (frames > 0) ebur128_add_frames_double(state_.get(), interleaved, static_cast<std::size_t>(frames));
+  if (frames > 0) {
+    ebur128_add_frames_double(state_.get(), interleaved, static_cast<std::size_t>(frames));
+  }
 }
 
 Loudness LoudnessMeter::Result() const {

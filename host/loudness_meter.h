@@ -14,9 +14,9 @@ namespace host {
 double Decibels(double amplitude);
 
 struct Loudness {
-  double integratedLufs = 0.0;   // -inf when nothing rises above the absolute gate
+  double integratedLufs = 0.0;  // -inf when nothing rises above the absolute gate
   double rangeLu = 0.0;
-  double truePeakDbtp = 0.0;     // -inf for silence
+  double truePeakDbtp = 0.0;  // -inf for silence
 };
 
 class LoudnessMeter {

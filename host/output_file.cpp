@@ -102,9 +102,9 @@ std::FILE* ReportStream(const std::string& outputPath) {
   // /dev/stdout and the like: the same node as standard output.
   struct stat output {};
   struct stat standardOutput {};
-  const bool same = stat(outputPath.c_str(), &output) == 0 &&
-                    fstat(STDOUT_FILENO, &standardOutput) == 0 &&
-                    output.st_dev == standardOutput.st_dev && output.st_ino == standardOutput.st_ino;
+  const bool same =
+      stat(outputPath.c_str(), &output) == 0 && fstat(STDOUT_FILENO, &standardOutput) == 0 &&
+      output.st_dev == standardOutput.st_dev && output.st_ino == standardOutput.st_ino;
   return same ? stderr : stdout;
 }
 
@@ -143,10 +143,9 @@ OutputFile::OutputFile(const std::string& path) : target_(CheckOutputTarget(path
     return;
   }
   const std::filesystem::path resolved(target_.resolved);
-  std::string name =
-      (std::filesystem::path(FolderOf(target_.resolved)) / ("." + resolved.filename().string() +
-                                                             ".XXXXXX"))
-          .string();
+  std::string name = (std::filesystem::path(FolderOf(target_.resolved)) /
+                      ("." + resolved.filename().string() + ".XXXXXX"))
+                         .string();
   descriptor_ = mkostemp(name.data(), O_CLOEXEC);
   if (descriptor_ < 0) Fail(path, errno);
   temporaryPath_ = name;

@@ -299,8 +299,11 @@ std::vector<AppliedSetting> ApplySettings(Plugin& plugin, const std::vector<std:
 ParameterDescription DescribeParameter(Plugin& plugin, VstInt32 index) {
   const float value = plugin.Parameter(index);
   ParameterDescription description{Trim(plugin.ParameterName(index)),
-                                   Trim(plugin.ParameterLabel(index)), "", "",
-                                   Trim(plugin.ParameterDisplay(index)), 0};
+                                   Trim(plugin.ParameterLabel(index)),
+                                   "",
+                                   "",
+                                   Trim(plugin.ParameterDisplay(index)),
+                                   0};
   const std::vector<std::string> texts =
       ParameterSearch(plugin, index, description.name).DistinctTexts();
   plugin.SetParameter(index, 0.0f);

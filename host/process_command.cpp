@@ -65,7 +65,8 @@ bool TakeRenderOption(const std::string& argument, ArgumentReader& reader, Rende
   } else if (argument == "--double") {
     render.doublePrecision = true;
   } else if (argument == "--pre-roll") {
-    render.preRollSeconds = ParseNumber(reader.TakeValue(argument), argument, 0.0, kMaxPreRollSeconds);
+    render.preRollSeconds =
+        ParseNumber(reader.TakeValue(argument), argument, 0.0, kMaxPreRollSeconds);
   } else if (argument == "--strict") {
     render.strict = true;
   } else {
@@ -110,7 +111,8 @@ ProcessRequest ParseRequest(const Arguments& arguments) {
     } else if (argument == "--force") {
       request.replace = true;
     } else if (argument == "--jobs") {
-      request.jobs = static_cast<int>(ParseInteger(reader.TakeValue(argument), argument, 1, kMaxJobs));
+      request.jobs =
+          static_cast<int>(ParseInteger(reader.TakeValue(argument), argument, 1, kMaxJobs));
     } else if (argument == "--json") {
       request.json = true;
     } else if (IsOption(argument)) {
@@ -236,7 +238,9 @@ void PrintTable(const std::vector<RenderJob>& jobs, double seconds, int threads)
   std::printf("%zu file%s in %.1f s with %d job%s: %d rendered, %d skipped, %d failed\n",
               jobs.size(), jobs.size() == 1 ? "" : "s", seconds, threads, threads == 1 ? "" : "s",
               rendered, skipped, failed);
-  if (dithered) std::printf("Integer outputs of 16 bits or fewer have TPDF dither (--dither none turns it off)\n");
+  if (dithered)
+    std::printf(
+        "Integer outputs of 16 bits or fewer have TPDF dither (--dither none turns it off)\n");
 }
 
 int RunBatch(const ProcessRequest& request, int outputChannels) {
@@ -247,13 +251,13 @@ int RunBatch(const ProcessRequest& request, int outputChannels) {
   }
   std::vector<RenderJob> jobs;
   for (const std::string& input : request.files) {
-    jobs.emplace_back(input,
-                      BatchOutput(input, request.outputFolder, request.suffix, request.render.type));
+    jobs.emplace_back(
+        input, BatchOutput(input, request.outputFolder, request.suffix, request.render.type));
   }
   PlanJobs(jobs, request.render, outputChannels, request.replace);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const auto planned = std::count_if(jobs.begin(), jobs.end(),
-                                     [](const RenderJob& job) { return job.Rendered(); });
+  const auto planned =
+      std::count_if(jobs.begin(), jobs.end(), [](const RenderJob& job) { return job.Rendered(); });
   const int threads = static_cast<int>(
       std::clamp<long>(request.jobs > 0 ? request.jobs : cores, 1, std::max<long>(planned, 1)));
   const auto start = std::chrono::steady_clock::now();

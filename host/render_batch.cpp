@@ -103,8 +103,8 @@ void RunJobs(std::vector<RenderJob>& jobs, const RenderRequest& options, int thr
       Render(*planned[i], options, board);
     }
   };
-  const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)),
-                                           planned.size());
+  const auto count =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), planned.size());
   std::vector<std::thread> workers;
   for (std::size_t i = 1; i < count; ++i) workers.emplace_back(work);
   work();

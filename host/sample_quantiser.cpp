@@ -33,7 +33,8 @@ void SampleQuantiser::Quantise(double* samples, std::int32_t* integers, std::siz
     if (std::isnan(rounded)) rounded = 0.0;
     rounded = std::fmin(std::fmax(rounded, -steps_), steps_ - 1.0);
     samples[i] = rounded / steps_;
-    integers[i] = static_cast<std::int32_t>(static_cast<std::int64_t>(rounded) * (std::int64_t{1} << shift_));
+    integers[i] =
+        static_cast<std::int32_t>(static_cast<std::int64_t>(rounded) * (std::int64_t{1} << shift_));
   }
 }
 

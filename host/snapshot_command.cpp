@@ -2,10 +2,10 @@
 // `zeft-host snapshot`: draws a plug-in's editor off screen into a PNG,
 // through the plug-in's own view and drawing code, optionally after
 // processing audio so that its meters show it.
+#include <stb_image_write.h>
+
 #include <cstdio>
 #include <memory>
-
-#include <stb_image_write.h>
 
 #include "gui/editor_snapshot.h"
 #include "host/audio_file.h"
@@ -97,8 +97,8 @@ int RunSnapshot(const Arguments& arguments) {
   if (png.empty()) throw HostError("cannot draw " + request.output);
   WriteOutput(request.output, png);
   std::fprintf(ReportStream(request.output), "%s: %d x %d editor of %s after %d draws\n",
-               request.output.c_str(), snapshot.width, snapshot.height,
-               plugin.EffectName().c_str(), request.draws);
+               request.output.c_str(), snapshot.width, snapshot.height, plugin.EffectName().c_str(),
+               request.draws);
   return 0;
 }
 

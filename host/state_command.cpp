@@ -66,8 +66,7 @@ int RunState(const Arguments& arguments) {
                  plugin.EffectName().c_str(), Form(saved));
   } else {
     LoadState(plugin, request.file);
-    std::fprintf(out, "%s: restored into %s\n", request.file.c_str(),
-                 plugin.EffectName().c_str());
+    std::fprintf(out, "%s: restored into %s\n", request.file.c_str(), plugin.EffectName().c_str());
   }
   PrintParameters(plugin, out);
   return 0;

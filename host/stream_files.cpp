@@ -34,8 +34,7 @@ int UnnamedTemporaryFile() {
   const int descriptor = mkostemp(name.data(), O_CLOEXEC);
   if (descriptor < 0) {
     throw HostError("cannot make a temporary file in " +
-                    std::filesystem::temp_directory_path().string() + ": " +
-                    std::strerror(errno));
+                    std::filesystem::temp_directory_path().string() + ": " + std::strerror(errno));
   }
   unlink(name.c_str());
   return descriptor;
@@ -52,9 +51,7 @@ bool WriteAll(int descriptor, const std::uint8_t* bytes, std::size_t count) {
   return true;
 }
 
-bool CopyAll(int from, int to) {
-  return lseek(from, 0, SEEK_SET) == 0 && CopyToEnd(from, to);
-}
+bool CopyAll(int from, int to) { return lseek(from, 0, SEEK_SET) == 0 && CopyToEnd(from, to); }
 
 std::string StandardInputCopy() {
   // Kept open for the life of the process: every reader opens it anew

@@ -18,9 +18,8 @@ using host_test::ScratchFolder;
 using Broadcast = SF_BROADCAST_INFO_VAR(1024);
 
 const std::vector<host::TextField> kTexts = {
-    {SF_STR_TITLE, "Take 3"},      {SF_STR_ARTIST, "The Levellers"},
-    {SF_STR_COMMENT, "room mics"}, {SF_STR_DATE, "2024-05-01"},
-    {SF_STR_SOFTWARE, "recorder 2"},
+    {SF_STR_TITLE, "Take 3"},    {SF_STR_ARTIST, "The Levellers"}, {SF_STR_COMMENT, "room mics"},
+    {SF_STR_DATE, "2024-05-01"}, {SF_STR_SOFTWARE, "recorder 2"},
 };
 
 // A broadcast WAV recorded 7 hours into the day at 48 kHz.
@@ -57,7 +56,8 @@ Read ReadBack(const std::string& path) {
   Read read;
   if (file == nullptr) return read;
   read.texts = host::ReadMetadata(file).texts;
-  read.hasBroadcast = sf_command(file, SFC_GET_BROADCAST_INFO, &read.bext, sizeof read.bext) == SF_TRUE;
+  read.hasBroadcast =
+      sf_command(file, SFC_GET_BROADCAST_INFO, &read.bext, sizeof read.bext) == SF_TRUE;
   sf_close(file);
   return read;
 }

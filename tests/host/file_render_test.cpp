@@ -185,20 +185,20 @@ TEST_P(ExtensionTest, WritesTheContainerAndCodecTheExtensionNames) {
   EXPECT_EQ(written.format().format & ~SF_FORMAT_ENDMASK, GetParam().format);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ExtensionTest,
-    testing::Values(Extension{"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
-                    Extension{"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24},
-                    Extension{"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24},
-                    Extension{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
-                    Extension{"aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
-                    Extension{"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24},
-                    Extension{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
-                    Extension{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
-                    Extension{"oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
-                    Extension{"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
-                    Extension{"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, ExtensionTest,
+                         testing::Values(Extension{"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+                                         Extension{"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24},
+                                         Extension{"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24},
+                                         Extension{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+                                         Extension{"aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+                                         Extension{"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24},
+                                         Extension{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+                                         Extension{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                                         Extension{"oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                                         Extension{"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+                                         Extension{"mp3",
+                                                   SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileRenderTest, GivesLossyInputAPlainEncoding) {
   Sound tones = TestTones(2, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100);
@@ -268,14 +268,16 @@ TEST_P(DitherTest, DithersOnlyIntegersOf16BitsOrFewerFromFinerInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DitherTest,
-    testing::Values(
-        DitherCase{"24 to 16 bits", SF_FORMAT_WAV | SF_FORMAT_PCM_24, SF_FORMAT_PCM_16, true, true},
-        DitherCase{"float to 16 bits", SF_FORMAT_WAV | SF_FORMAT_FLOAT, SF_FORMAT_PCM_16, true, true},
-        DitherCase{"dither turned off", SF_FORMAT_WAV | SF_FORMAT_PCM_24, SF_FORMAT_PCM_16, false,
-                   false},
-        DitherCase{"16 to 16 bits", SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_PCM_16, true, false},
-        DitherCase{"float to 24 bits", SF_FORMAT_WAV | SF_FORMAT_FLOAT, SF_FORMAT_PCM_24, true,
-                   false}),
+    testing::Values(DitherCase{"24 to 16 bits", SF_FORMAT_WAV | SF_FORMAT_PCM_24, SF_FORMAT_PCM_16,
+                               true, true},
+                    DitherCase{"float to 16 bits", SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+                               SF_FORMAT_PCM_16, true, true},
+                    DitherCase{"dither turned off", SF_FORMAT_WAV | SF_FORMAT_PCM_24,
+                               SF_FORMAT_PCM_16, false, false},
+                    DitherCase{"16 to 16 bits", SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_PCM_16,
+                               true, false},
+                    DitherCase{"float to 24 bits", SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+                               SF_FORMAT_PCM_24, true, false}),
     [](const auto& info) { return std::to_string(info.index); });
 
 class DamagedInputTest : public FileRenderTest, public testing::WithParamInterface<FileType> {
@@ -299,7 +301,8 @@ TEST_P(DamagedInputTest, RendersAsFarAsItGoesAndSaysHowFarThatWas) {
   EXPECT_EQ(ReadSound(folder_ / "out.wav").samples.size(), 2u * report.frames);
   ASSERT_EQ(report.warnings.size(), 1u);
   EXPECT_EQ(report.warnings[0].rfind(cut + " ends early: 20000 frames expected, " +
-                                         std::to_string(report.frames) + " read", 0),
+                                         std::to_string(report.frames) + " read",
+                                     0),
             0u)
       << report.warnings[0];
 }
@@ -311,13 +314,13 @@ TEST_P(DamagedInputTest, IsAnErrorWhenStrict) {
   EXPECT_FALSE(std::filesystem::exists(folder_ / "out.wav"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, DamagedInputTest,
-    testing::Values(FileType{"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
-                    FileType{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, false},
-                    FileType{"rf64", SF_FORMAT_RF64 | SF_FORMAT_FLOAT, false},
-                    FileType{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, DamagedInputTest,
+                         testing::Values(FileType{"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
+                                         FileType{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, false},
+                                         FileType{"rf64", SF_FORMAT_RF64 | SF_FORMAT_FLOAT, false},
+                                         FileType{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+                                                  false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 double PeakDb(const std::vector<double>& samples, double from, double to) {
   double peak = 0.0;

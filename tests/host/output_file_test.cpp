@@ -5,11 +5,10 @@
 #include "host/output_file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -51,8 +50,9 @@ struct Target {
 
 const Target kTargets[] = {
     {"a new file", [](const ScratchFolder&) {}, "out.wav", S_IFREG},
-    {"an existing file", [](const ScratchFolder& folder) { std::ofstream(folder / "out.wav") << "old"; },
-     "out.wav", S_IFREG},
+    {"an existing file",
+     [](const ScratchFolder& folder) { std::ofstream(folder / "out.wav") << "old"; }, "out.wav",
+     S_IFREG},
     {"a link to a file",
      [](const ScratchFolder& folder) {
        std::ofstream(folder / "real.wav") << "old";
@@ -60,7 +60,9 @@ const Target kTargets[] = {
      },
      "real.wav", S_IFLNK},
     {"a dangling link",
-     [](const ScratchFolder& folder) { std::filesystem::create_symlink("made.wav", folder / "out.wav"); },
+     [](const ScratchFolder& folder) {
+       std::filesystem::create_symlink("made.wav", folder / "out.wav");
+     },
      "made.wav", S_IFLNK},
     {"a chain of links into another folder",
      [](const ScratchFolder& folder) {

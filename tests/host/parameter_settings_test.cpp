@@ -95,7 +95,8 @@ struct Nearest {
   const char* note;
 };
 
-class NearestStepTest : public ParameterSettingsTest, public testing::WithParamInterface<Nearest> {};
+class NearestStepTest : public ParameterSettingsTest,
+                        public testing::WithParamInterface<Nearest> {};
 
 TEST_P(NearestStepTest, TakesTheNearerStepAndSaysSo) {
   const host::AppliedSetting applied = Apply(GetParam().setting);
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Nearest{"Level=6.57", "6.60", "Level=6.57 lies between the steps 6.50 and 6.60; took 6.60"},
         Nearest{"Level=6.52", "6.50", "Level=6.52 lies between the steps 6.50 and 6.60; took 6.50"},
-        Nearest{"Level=9.98", "10.00", "Level=9.98 lies between the steps 9.90 and 10.00; took 10.00"},
+        Nearest{"Level=9.98", "10.00",
+                "Level=9.98 lies between the steps 9.90 and 10.00; took 10.00"},
         Nearest{"Level=6.5", "6.50", ""}, Nearest{"Gain=-6.04", "-6.0", ""}));
 
 TEST_F(ParameterSettingsTest, DescribesWhatEachParameterShowsAndLeavesItsValue) {

@@ -53,8 +53,8 @@ class PluginLocatorTest : public testing::Test {
 TEST_F(PluginLocatorTest, SearchesTheFoldersInOrder) {
   const std::vector<std::string> folders = host::PluginFolders();
   const std::vector<std::string> expected = {
-      folder_ / "first",      folder_ / "second",   folder_ / "home/.vst", folder_ / "home/.lxvst",
-      "/usr/local/lib/vst",   "/usr/lib/vst",       "/usr/local/lib/lxvst", "/usr/lib/lxvst"};
+      folder_ / "first",    folder_ / "second", folder_ / "home/.vst",  folder_ / "home/.lxvst",
+      "/usr/local/lib/vst", "/usr/lib/vst",     "/usr/local/lib/lxvst", "/usr/lib/lxvst"};
   ASSERT_EQ(folders.size(), expected.size() + 1);
   EXPECT_EQ(std::vector<std::string>(folders.begin() + 1, folders.end()), expected);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folders[0]) / "host_test"));

@@ -28,15 +28,14 @@ TEST_P(BatchOutputTest, KeepsTheInputsName) {
   EXPECT_EQ(host::BatchOutput(n.input, n.folder, n.suffix, n.type), n.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, BatchOutputTest,
-    testing::Values(Naming{"takes/a.wav", "out", "", "", "out/a.wav"},
-                    Naming{"takes/a.wav", "", "-lev", "", "takes/a-lev.wav"},
-                    Naming{"a.flac", "out", "-lev", "", "out/a-lev.flac"},
-                    Naming{"takes/a.flac", "out", "", "wav", "out/a.wav"},
-                    Naming{"takes/a.flac", "", "_x", ".mp3", "takes/a_x.mp3"},
-                    Naming{"take.one.aif", "o", "", "", "o/take.one.aif"}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Names, BatchOutputTest,
+                         testing::Values(Naming{"takes/a.wav", "out", "", "", "out/a.wav"},
+                                         Naming{"takes/a.wav", "", "-lev", "", "takes/a-lev.wav"},
+                                         Naming{"a.flac", "out", "-lev", "", "out/a-lev.flac"},
+                                         Naming{"takes/a.flac", "out", "", "wav", "out/a.wav"},
+                                         Naming{"takes/a.flac", "", "_x", ".mp3", "takes/a_x.mp3"},
+                                         Naming{"take.one.aif", "o", "", "", "o/take.one.aif"}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 class RenderBatchTest : public testing::Test {
  protected:
@@ -57,9 +56,11 @@ class RenderBatchTest : public testing::Test {
 };
 
 TEST_F(RenderBatchTest, NeverWritesAnInputOrOneOutputTwice) {
-  std::vector<host::RenderJob> jobs = Jobs({{"a.wav", "b.wav"}, {"b.wav", "x.wav"}, {"c.wav", "x.wav"}});
+  std::vector<host::RenderJob> jobs =
+      Jobs({{"a.wav", "b.wav"}, {"b.wav", "x.wav"}, {"c.wav", "x.wav"}});
   host::PlanJobs(jobs, options_, 2, true);
-  EXPECT_EQ(jobs[0].failed, folder_ / "b.wav" + " would be written over the input " + folder_ / "b.wav");
+  EXPECT_EQ(jobs[0].failed,
+            folder_ / "b.wav" + " would be written over the input " + folder_ / "b.wav");
   EXPECT_TRUE(jobs[1].Rendered());
   EXPECT_EQ(jobs[2].failed, folder_ / "x.wav" + " is also the output of " + folder_ / "b.wav");
   std::vector<host::RenderJob> itself = Jobs({{"c.wav", "./c.wav"}});
@@ -72,15 +73,16 @@ TEST_F(RenderBatchTest, SkipsAnExistingOutputUnlessAskedToReplaceIt) {
   for (const bool replace : {false, true}) {
     std::vector<host::RenderJob> jobs = Jobs({{"a.wav", "out.wav"}, {"b.wav", "new.wav"}});
     host::PlanJobs(jobs, options_, 2, replace);
-    EXPECT_EQ(jobs[0].skipped, replace ? "" : folder_ / "out.wav" + " exists (--force replaces it)");
+    EXPECT_EQ(jobs[0].skipped,
+              replace ? "" : folder_ / "out.wav" + " exists (--force replaces it)");
     EXPECT_TRUE(jobs[1].Rendered());
   }
 }
 
 TEST_F(RenderBatchTest, RendersTheRestWhenOneFails) {
   std::ofstream(folder_ / "bad.wav") << "not audio";
-  std::vector<host::RenderJob> jobs =
-      Jobs({{"a.wav", "a.flac"}, {"bad.wav", "bad.flac"}, {"b.wav", "b.flac"}, {"c.wav", "c.flac"}});
+  std::vector<host::RenderJob> jobs = Jobs(
+      {{"a.wav", "a.flac"}, {"bad.wav", "bad.flac"}, {"b.wav", "b.flac"}, {"c.wav", "c.flac"}});
   host::PlanJobs(jobs, options_, 2, false);
   EXPECT_NE(jobs[1].failed.find("cannot read"), std::string::npos) << jobs[1].failed;
   // A file that breaks during the render, after the plan found it whole.
@@ -90,7 +92,8 @@ TEST_F(RenderBatchTest, RendersTheRestWhenOneFails) {
   for (const std::size_t i : {0u, 2u}) {
     ASSERT_TRUE(jobs[i].Rendered()) << jobs[i].failed;
     EXPECT_EQ(jobs[i].report.frames, 3000);
-    EXPECT_EQ(host_test::ReadSound(jobs[i].output).samples, host_test::ReadSound(jobs[i].input).samples);
+    EXPECT_EQ(host_test::ReadSound(jobs[i].output).samples,
+              host_test::ReadSound(jobs[i].input).samples);
   }
   EXPECT_FALSE(jobs[3].failed.empty());
   EXPECT_FALSE(std::filesystem::exists(folder_ / "bad.flac"));

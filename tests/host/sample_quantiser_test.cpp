@@ -28,13 +28,13 @@ TEST_P(RoundingTest, RoundsToTheNearestStepAndClipsAtFullScale) {
   EXPECT_EQ(sample, GetParam().value * kStep16);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, RoundingTest,
-    testing::Values(Rounding{0.0, 0}, Rounding{0.49, 0}, Rounding{0.5, 1}, Rounding{-0.49, 0},
-                    Rounding{-0.51, -1}, Rounding{-1.4, -1}, Rounding{1000.6, 1001},
-                    Rounding{32766.7, 32767}, Rounding{40000.0, 32767},
-                    Rounding{-32768.0, -32768}, Rounding{-1e9, -32768},
-                    Rounding{std::numeric_limits<double>::quiet_NaN(), 0}));
+INSTANTIATE_TEST_SUITE_P(Values, RoundingTest,
+                         testing::Values(Rounding{0.0, 0}, Rounding{0.49, 0}, Rounding{0.5, 1},
+                                         Rounding{-0.49, 0}, Rounding{-0.51, -1},
+                                         Rounding{-1.4, -1}, Rounding{1000.6, 1001},
+                                         Rounding{32766.7, 32767}, Rounding{40000.0, 32767},
+                                         Rounding{-32768.0, -32768}, Rounding{-1e9, -32768},
+                                         Rounding{std::numeric_limits<double>::quiet_NaN(), 0}));
 
 TEST(SampleQuantiserTest, LeftJustifiesEveryWidth) {
   for (const int bits : {8, 16, 24, 32}) {

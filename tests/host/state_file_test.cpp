@@ -192,7 +192,10 @@ constexpr const char* kNoMarker = "does not begin with the plug-in's marker 00 0
 Bytes Noise() {
   Bytes bytes;
   std::uint32_t x = 12345;
-  for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<std::uint8_t>((x = x * 1103515245 + 12345) >> 24));
+  for (int i = 0; i < 300; ++i) {
+    x = x * 1103515245 + 12345;
+    bytes.push_back(static_cast<std::uint8_t>(x >> 24));
+  }
   return bytes;
 }
 
@@ -228,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Bytes(kChunkPreset.begin(), kChunkPreset.end() - 1), "truncated"},
         Refusal{"text named as a bank", &kTestPlugin, "notes.fxb", Bytes{'h', 'i', '\n'},
                 "not a VST preset file"},
-        Refusal{"text as ZEFT's chunk", &kZeftPlugin, "notes.txt", Bytes{'P', 'e', 'a', 'k', '\n'},
+        Refusal{"text as ZEFT's chunk", &kZeftPlugin, "notes.txt", Bytes{'P', 'e', 'a', 'k'},
                 kNoMarker},
         Refusal{"noise as ZEFT's chunk", &kZeftPlugin, "noise.bin", Noise(), kNoMarker},
         Refusal{"a chunk too short for ZEFT's marker", &kZeftPlugin, "short.bin",
