@@ -14,9 +14,6 @@
 namespace host {
 namespace {
 
-// Integer outputs this narrow lose audible resolution to plain rounding.
-constexpr int kMaxDitheredBits = 16;
-
 // libsndfile's texts end with a full stop; our messages do not.
 std::string Reason(SNDFILE* file) {
   std::string reason = sf_strerror(file);

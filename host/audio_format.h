@@ -42,6 +42,10 @@ bool IsLossy(int format);
 // 32; 0 for floating point and the codecs libsndfile converts itself.
 int IntegerBits(int format);
 
+// Integer samples this narrow lose audible resolution to plain rounding, so
+// they get dither when the source has finer steps.
+inline constexpr int kMaxDitheredBits = 16;
+
 // The resolution a codec's samples carry, in bits, for deciding on dither:
 // that of its integers, 16 for the companded and ADPCM codecs, and more
 // than any integer format (64) for floating point and lossy codecs.

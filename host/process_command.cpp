@@ -14,6 +14,7 @@
 #include "host/level_report.h"
 #include "host/output_file.h"
 #include "host/render_batch.h"
+#include "host/render_summary.h"
 
 namespace host {
 namespace {
@@ -137,30 +138,6 @@ int CheckSetup(const RenderRequest& render) {
   return processor.outputChannels();
 }
 
-std::string Written(const RenderRequest& request, const RenderReport& report) {
-  std::string text = "written as " + DescribeFormat(report.format.format);
-  const int bits = IntegerBits(report.format.format);
-  if (bits == 0) return text;
-  if (report.dithered) return text + ", with TPDF dither (--dither none turns it off)";
-  if (bits > 16) return text + ", rounded to nearest";
-  return text + (request.dither ? ", rounded to nearest (the input has no finer steps to dither)"
-                                : ", rounded to nearest without dither (--dither none)");
-}
-
-void PrintReport(std::FILE* out, const RenderRequest& request, const RenderReport& report) {
-  std::fprintf(out, "%s: %lld frames at %d Hz, %d channels, through %s\n", request.output.c_str(),
-               static_cast<long long>(report.frames), report.format.sampleRate,
-               report.format.channels, report.effectName.c_str());
-  for (const AppliedSetting& setting : report.settings) {
-    std::fprintf(out, "  %s = %s (%.6fn)\n", setting.name.c_str(), setting.display.c_str(),
-                 static_cast<double>(setting.normalised));
-  }
-  std::fprintf(out, "  %s\n", Written(request, report).c_str());
-  const LevelComparison levels = Compare(report.levels);
-  PrintLevelTable(out, levels, request.input, request.output);
-  PrintGainReduction(out, levels);
-}
-
 PlotTitles PlotTitlesOf(const RenderRequest& request, const RenderReport& report) {
   PlotTitles titles{report.effectName + ": " + request.input + " \u2192 " + request.output, ""};
   for (const AppliedSetting& setting : report.settings) {
@@ -204,43 +181,6 @@ int RunOne(const ProcessRequest& request, int outputChannels) {
     }
   }
   return 0;
-}
-
-void PrintTable(const std::vector<RenderJob>& jobs, double seconds, int threads) {
-  std::size_t width = 4;
-  for (const RenderJob& job : jobs) width = std::max(width, job.input.size());
-  const int w = static_cast<int>(width);
-  std::printf("%-*s %8s %8s %8s %8s %8s %9s\n", w, "File", "Seconds", "Peak in", "Peak out",
-              "LUFS in", "LUFS out", "Reduction");
-  int rendered = 0, skipped = 0, failed = 0;
-  bool dithered = false;
-  for (const RenderJob& job : jobs) {
-    if (!job.skipped.empty()) {
-      ++skipped;
-      std::printf("%-*s skipped: %s\n", w, job.input.c_str(), job.skipped.c_str());
-      continue;
-    }
-    if (!job.failed.empty()) {
-      ++failed;
-      std::printf("%-*s FAILED: %s\n", w, job.input.c_str(), job.failed.c_str());
-      continue;
-    }
-    ++rendered;
-    dithered = dithered || job.report.dithered;
-    const LevelComparison levels = Compare(job.report.levels);
-    const double length = static_cast<double>(job.report.frames) / job.report.format.sampleRate;
-    std::printf("%-*s %8.2f %8s %8s %8s %8s %9s\n", w, job.input.c_str(), length,
-                LevelText(levels.input.peakDb).c_str(), LevelText(levels.output.peakDb).c_str(),
-                LevelText(levels.input.loudness.integratedLufs, 1).c_str(),
-                LevelText(levels.output.loudness.integratedLufs, 1).c_str(),
-                levels.windows > 0 ? LevelText(levels.largestReductionDb).c_str() : "-");
-  }
-  std::printf("%zu file%s in %.1f s with %d job%s: %d rendered, %d skipped, %d failed\n",
-              jobs.size(), jobs.size() == 1 ? "" : "s", seconds, threads, threads == 1 ? "" : "s",
-              rendered, skipped, failed);
-  if (dithered)
-    std::printf(
-        "Integer outputs of 16 bits or fewer have TPDF dither (--dither none turns it off)\n");
 }
 
 int RunBatch(const ProcessRequest& request, int outputChannels) {
