@@ -68,6 +68,25 @@ std::int64_t ExpectedFrames(const SoundFileReader& reader) {
   return reader.frames() == SF_COUNT_MAX ? -1 : reader.frames();
 }
 
+// Reads, processes and writes block by block, measuring the input as read
+// and the output as written.
+void Stream(int blockSize, SoundFileReader& reader, BlockProcessor& processor,
+            SoundFileWriter& writer, RenderProgress& progress, RenderReport& report) {
+  const AudioFormat& input = reader.format();
+  MeterThread inputMeter(input.sampleRate, input.channels);
+  MeterThread outputMeter(input.sampleRate, processor.outputChannels());
+  std::vector<double> block(static_cast<std::size_t>(blockSize * input.channels));
+  while (const sf_count_t frames = reader.Read(block.data(), blockSize)) {
+    inputMeter.Add(block.data(), frames);
+    double* rendered = processor.Process(block.data(), static_cast<int>(frames));
+    writer.Write(rendered, frames);
+    outputMeter.Add(rendered, frames);
+    report.frames += frames;
+    progress.Advance(report.frames, ExpectedFrames(reader));
+  }
+  report.levels = Timeline(inputMeter.Finish(), outputMeter.Finish());
+}
+
 }  // namespace
 
 AudioFormat CheckRender(const RenderRequest& request, int outputChannels) {
@@ -96,24 +115,13 @@ RenderReport RenderFile(const RenderRequest& request, RenderProgress& progress) 
     report.warnings.push_back(request.output + " cannot hold the input's " + refused +
                               "; it was left out");
   }
-  MeterThread inputMeter(input.sampleRate, input.channels);
-  MeterThread outputMeter(input.sampleRate, processor.outputChannels());
-  std::vector<double> block(static_cast<std::size_t>(request.blockSize * input.channels));
-  while (const sf_count_t frames = reader.Read(block.data(), request.blockSize)) {
-    inputMeter.Add(block.data(), frames);
-    double* rendered = processor.Process(block.data(), static_cast<int>(frames));
-    writer.Write(rendered, frames);
-    outputMeter.Add(rendered, frames);
-    report.frames += frames;
-    progress.Advance(report.frames, ExpectedFrames(reader));
-  }
+  Stream(request.blockSize, reader, processor, writer, progress, report);
   if (const std::string shortfall = reader.Shortfall(); !shortfall.empty()) {
     if (request.strict) throw HostError(shortfall + " (--strict)");
     report.warnings.push_back(shortfall + "; rendered what there is");
   }
   writer.Close();
   output.Commit();
-  report.levels = Timeline(inputMeter.Finish(), outputMeter.Finish());
   return report;
 }
 

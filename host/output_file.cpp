@@ -83,8 +83,7 @@ void SetPermissions(int descriptor, const OutputTarget& target) {
   struct stat existing {};
   if (target.kind == OutputKind::kRegularFile && stat(target.resolved.c_str(), &existing) == 0) {
     // Best effort: only root may hand a file to another owner.
-    if (fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
-    }
+    [[maybe_unused]] const int owned = fchown(descriptor, existing.st_uid, existing.st_gid);
     fchmod(descriptor, existing.st_mode & 07777);
     return;
   }
@@ -184,10 +183,9 @@ void OutputFile::CommitStream() {
   if (stream < 0) Fail(target_.path, errno);
   // A regular file reached through a descriptor link is written from its start.
   struct stat status {};
-  if (!target_.standardOutput && fstat(stream, &status) == 0 && S_ISREG(status.st_mode)) {
-    if (ftruncate(stream, 0) != 0) Fail(target_.path, errno);
-  }
-  bool copied = CopyAll(descriptor_, stream);
+  const bool truncate =
+      !target_.standardOutput && fstat(stream, &status) == 0 && S_ISREG(status.st_mode);
+  bool copied = (!truncate || ftruncate(stream, 0) == 0) && CopyAll(descriptor_, stream);
   int error = errno;
   if (!target_.standardOutput && close(stream) != 0 && copied) {
     copied = false;

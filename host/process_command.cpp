@@ -227,7 +227,7 @@ int RunProcess(const Arguments& arguments) {
 
 const Command kProcessCommand{
     "process",
-    "IN OUT [OPTIONS] | IN... --output-dir DIR | --suffix TEXT [OPTIONS]",
+    "IN OUT [OPTIONS] | IN... (--output-dir DIR | --suffix TEXT) [OPTIONS]",
     "Renders audio files through a VST 2.4 plug-in.",
     "Reads IN and writes OUT in any format libsndfile handles. OUT's type\n"
     "follows its extension (.wav .w64 .rf64 .aiff .aif .caf .flac .ogg .oga\n"
