@@ -110,7 +110,7 @@ demo: plugin
 	@mkdir -p out
 	@$(BUILD)/zeft-host generate out/demo-in.wav
 	@$(BUILD)/zeft-host process out/demo-in.wav out/demo-out.wav $(DEMO_SETTINGS) \
-	  --plot out/demo-plot.png
+	  --plot out/demo-plot.png --force
 	@$(BUILD)/zeft-host snapshot out/demo-editor.png --audio out/demo-in.wav $(DEMO_SETTINGS)
 	@$(BUILD)/zeft-host compare out/demo-in.wav out/demo-out.wav
 	@echo "Pictures: out/demo-plot.png (levels and gain reduction over time)," \

@@ -63,7 +63,7 @@ silence=2300
 while :; do
   "$check" pad "$work/music.wav" "$work/padded.wav" $silence
   # shellcheck disable=SC2086
-  "$host" process "$work/padded.wav" "$work/direct.wav" --plugin "$plugin" --block 1024 \
+  "$host" process "$work/padded.wav" "$work/direct.wav" --plugin "$plugin" --block 1024 --force \
     $settings >/dev/null
   if "$check" same "$work/ardour.wav" "$work/direct.wav" $silence >"$work/compare.log"; then
     echo "Ardour's render equals zeft-host's after $silence frames of silence:"
