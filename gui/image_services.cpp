@@ -47,6 +47,13 @@ std::int32_t LoadNothing(VeSTBitmap* handle) noexcept {
   return 0;
 }
 
+// Resource id as drawn for a sharper screen, from the library's sets.
+std::span<const std::uint8_t> SharperResource(std::int32_t id, double artworkScale) noexcept {
+  if (artworkScale == 1.5) return platform::ResourceData(id, platform::ArtworkSet::k1_5x);
+  if (artworkScale == 2.0) return platform::ResourceData(id, platform::ArtworkSet::k2x);
+  return {};
+}
+
 CBitmap* Loaded(VeSTBitmap* handle) noexcept {
   return handle == nullptr ? nullptr : handle->bitmap();
 }
@@ -77,7 +84,8 @@ std::int32_t VeST_FreeBitmap(VeSTBitmap* handle) noexcept {
 
 std::int32_t VeST_LoadBitmapResource(VeSTBitmap* handle, std::int32_t id) noexcept {
   return Load(handle, [id] {
-    return new CBitmap("resource:" + std::to_string(id), platform::ResourceData(id));
+    return new CBitmap("resource:" + std::to_string(id), platform::ResourceData(id),
+                       [id](double artworkScale) { return SharperResource(id, artworkScale); });
   });
 }
 

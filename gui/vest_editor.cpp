@@ -1,15 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/vest_editor.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <new>
 
+#include "gui/editor_scale.h"
 #include "gui/toolkit/frame.h"
+#include "gui/toolkit/scale.h"
 #include "gui/vest_view.h"
+#include "platform/platform.h"
 #include "plugin/cvest.h"
 
 CVeSTEditor::CVeSTEditor(CVeST* plugin, std::int32_t width, std::int32_t height) noexcept
     : AEffGUIEditor(plugin), plugin(plugin), width(width), height(height) {
   rect = {0, 0, static_cast<std::int16_t>(height), static_cast<std::int16_t>(width)};
+}
+
+double CVeSTEditor::chosenScale(void* parentWindow, bool onScreen) const {
+  const bool asksDesktop = onScreen && hostScale_ == 0.0;
+  return ChosenScale(hostScale_, asksDesktop ? platform::DesktopScale(parentWindow) : 0.0,
+                     std::getenv(kScaleVariable));
+}
+
+bool CVeSTEditor::takeScale(double scale) {
+  if (scale == scale_) return false;
+  if (frame != nullptr) frame->setScale(scale);
+  scale_ = scale;
+  const auto pixels = [scale](std::int32_t units) {
+    return static_cast<std::int16_t>(std::lround(units * scale));
+  };
+  rect = {0, 0, pixels(height), pixels(width)};
+  return true;
+}
+
+void CVeSTEditor::askHostToResize() {
+  if (frame != nullptr && frame->getSystemWindow() != nullptr) {
+    plugin->sizeWindow(rect.right, rect.bottom);
+  }
+}
+
+bool CVeSTEditor::getRect(ERect** rect) {
+  if (frame == nullptr) takeScale(chosenScale(nullptr, true));
+  return AEffGUIEditor::getRect(rect);
+}
+
+bool CVeSTEditor::setHostScale(double scale) {
+  const double usable = UsableScale(scale);
+  if (usable == 0.0) return false;
+  hostScale_ = usable;
+  if (frame != nullptr && takeScale(usable)) askHostToResize();
+  return true;
 }
 
 // A host that opens again without closing gets a fresh window; the old one
@@ -18,9 +59,14 @@ bool CVeSTEditor::open(void* parentWindow) {
   close();
   AEffGUIEditor::open(parentWindow);
   const CRect size{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
-  frame = new CFrame(size, parentWindow, this);
+  // The host sized its window from the rectangle it was given; a scale
+  // that differs now (the parent's screen is not the one it asked about)
+  // is reported.
+  const bool rescaled = takeScale(chosenScale(parentWindow, parentWindow != nullptr));
+  frame = new CFrame(size, parentWindow, this, scale_);
   view = new CVeSTView(size, plugin);
   frame->addView(view);
+  if (rescaled) askHostToResize();
   return true;
 }
 

@@ -37,6 +37,8 @@ class NativeWindow {
 
   // Shows the part (x, y, width, height) of pixels at the same place.
   virtual void present(const PixelRows& pixels, int x, int y, int width, int height) = 0;
+  // Takes a new size in pixels; what it shows is presented again after.
+  virtual void resize(int width, int height) = 0;
   // Reads every pending event and reports it to the client.
   virtual void processEvents() = 0;
   // While captured, moves and the release outside the window still arrive.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "gui/editor_scale.h"
 #include "gui/editor_snapshot.h"
 #include "gui/toolkit/font_desc.h"
 #include "gui/vest_editor.h"
@@ -117,8 +118,13 @@ bool CVeST::getVendorString(char* text) { return Call(callbacks.GetVendorString,
 bool CVeST::getProductString(char* text) { return Call(callbacks.GetProductString, this, text); }
 VstInt32 CVeST::getVendorVersion() { return Call(callbacks.GetVendorVersion, this); }
 
-VstIntPtr CVeST::vendorSpecific(VstInt32 index, VstIntPtr, void* ptr, float) {
-  return index == kEditorSnapshotTag ? DrawEditorSnapshot(this, ptr) : 0;
+VstIntPtr CVeST::vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  if (index == kEditorSnapshotTag) return DrawEditorSnapshot(this, ptr);
+  if (index == kScaleRequestIndex && value == kScaleRequestValue) {
+    auto* editor = static_cast<CVeSTEditor*>(getEditor());
+    return editor != nullptr && editor->setHostScale(opt) ? 1 : 0;
+  }
+  return 0;
 }
 
 VstInt32 CVeST::canDo(char* text) {

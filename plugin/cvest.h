@@ -50,7 +50,8 @@ class CVeST : public AudioEffectX {
   VstInt32 getVendorVersion() override;
   VstInt32 canDo(char* text) override;
   // Answers zeft-host's request to draw the editor off screen
-  // (gui/editor_snapshot.h); 0 for every other vendor request.
+  // (gui/editor_snapshot.h) and the host's scale for the editor
+  // (gui/editor_scale.h); 0 for every other vendor request.
   VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
   // Takes the oldest unread MIDI event; false when none is unread.

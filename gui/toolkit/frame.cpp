@@ -9,9 +9,9 @@
 
 namespace {
 
-CPixelBuffer BufferFor(const CRect& size) {
-  const int width = std::clamp(TruncatedPixel(size.getWidth()), 0, 16384);
-  const int height = std::clamp(TruncatedPixel(size.getHeight()), 0, 16384);
+CPixelBuffer BufferFor(const CRect& size, double scale) {
+  const int width = std::clamp(TruncatedPixel(std::round(size.getWidth() * scale)), 0, 16384);
+  const int height = std::clamp(TruncatedPixel(std::round(size.getHeight() * scale)), 0, 16384);
   return CPixelBuffer(width, height);
 }
 
@@ -23,8 +23,8 @@ CRect Enclosing(const CRect& r) {
 
 }  // namespace
 
-CFrame::CFrame(const CRect& size, void* parentWindow, void* editor)
-    : size_(size), editor_(editor), pixels_(BufferFor(size)) {
+CFrame::CFrame(const CRect& size, void* parentWindow, void* editor, double scale)
+    : size_(size), editor_(editor), scale_(scale), pixels_(BufferFor(size, scale)) {
   if (parentWindow != nullptr) {
     window_ = platform::CreateChildWindow(parentWindow, pixels_.width(), pixels_.height(), *this);
   }
@@ -63,27 +63,41 @@ void CFrame::idle() {
                    static_cast<int>(area.right) - x, static_cast<int>(area.bottom) - y);
 }
 
+void CFrame::setScale(double scale) {
+  if (scale == scale_) return;
+  pixels_ = BufferFor(size_, scale);
+  scale_ = scale;
+  if (window_ != nullptr) window_->resize(pixels_.width(), pixels_.height());
+  invalid_ = pixelBounds();
+}
+
+CRect CFrame::pixelBounds() const noexcept {
+  return {0.0, 0.0, static_cast<double>(pixels_.width()), static_cast<double>(pixels_.height())};
+}
+
+CRect CFrame::pixelArea(const CRect& rect) const noexcept {
+  return Enclosing(pixels(rect.normalized())).intersection(pixelBounds());
+}
+
 void CFrame::invalidRect(const CRect& rect) noexcept {
-  const CRect bounds{0.0, 0.0, static_cast<double>(pixels_.width()),
-                     static_cast<double>(pixels_.height())};
-  const CRect area = Enclosing(rect.normalized()).intersection(bounds);
+  const CRect area = pixelArea(rect);
   if (!area.isEmpty()) invalid_ = invalid_.unite(area);
 }
 
 const CPixelBuffer& CFrame::render() {
   invalid_ = {};
-  paint({0.0, 0.0, static_cast<double>(pixels_.width()), static_cast<double>(pixels_.height())});
+  paint(pixelBounds());
   return pixels_;
 }
 
 // Each view draws with a fresh context, so no state leaks from one draw to
-// the next; what no view covers stays black.
+// the next; what no view covers stays black. area is in pixels.
 void CFrame::paint(const CRect& area) {
   pixels_.fill(area, {0, 0, 0, 255});
   for (CView* view : views_) {
-    const CRect clip = view->getViewSize().intersection(area);
+    const CRect clip = pixels(view->getViewSize()).intersection(area);
     if (clip.isEmpty()) continue;
-    CDrawContext context(pixels_, clip);
+    CDrawContext context(pixels_, clip, scale_);
     view->draw(&context);
   }
 }
@@ -142,12 +156,21 @@ std::int32_t CFrame::onKeyUp(const VstKeyCode& key) {
 }
 
 void CFrame::windowExposed(int x, int y, int width, int height) {
-  invalidRect({static_cast<double>(x), static_cast<double>(y), static_cast<double>(x + width),
-               static_cast<double>(y + height)});
+  const CRect area = CRect{static_cast<double>(x), static_cast<double>(y),
+                           static_cast<double>(x + width), static_cast<double>(y + height)}
+                         .intersection(pixelBounds());
+  if (!area.isEmpty()) invalid_ = invalid_.unite(area);
 }
 
-void CFrame::pointerPressed(double x, double y, std::int32_t buttons) { mouseDown({x, y}, buttons); }
+// The window reports pixels; views take view units.
+void CFrame::pointerPressed(double x, double y, std::int32_t buttons) {
+  mouseDown({x / scale_, y / scale_}, buttons);
+}
 
-void CFrame::pointerReleased(double x, double y, std::int32_t buttons) { mouseUp({x, y}, buttons); }
+void CFrame::pointerReleased(double x, double y, std::int32_t buttons) {
+  mouseUp({x / scale_, y / scale_}, buttons);
+}
 
-void CFrame::pointerMoved(double x, double y, std::int32_t buttons) { mouseMoved({x, y}, buttons); }
+void CFrame::pointerMoved(double x, double y, std::int32_t buttons) {
+  mouseMoved({x / scale_, y / scale_}, buttons);
+}

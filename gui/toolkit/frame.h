@@ -2,7 +2,9 @@
 // The editor's surface: holds views, paints them into a pixel buffer and
 // shows it in a child window of the host's window, or keeps it off screen
 // when there is no parent (snapshots, tests). Reference-counted; dropping
-// the last reference closes the window and releases the views.
+// the last reference closes the window and releases the views. Views and
+// events are in view units; the pixels and the window are `scale` times as
+// large (scale.h), and pointer positions are mapped back.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +22,13 @@ class CView;
 class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
  public:
   // size is (0, 0, width, height); parentWindow the host's window or null.
-  CFrame(const CRect& size, void* parentWindow, void* editor);
+  CFrame(const CRect& size, void* parentWindow, void* editor, double scale = 1.0);
 
   const CRect& getViewSize() const noexcept { return size_; }
+  double getScale() const noexcept { return scale_; }
+  // The pixels and the window take the size of the scale, and every view is
+  // drawn again.
+  void setScale(double scale);
   void* getEditor() const noexcept { return editor_; }
   // The child window's system handle; null off screen.
   void* getSystemWindow() const noexcept;
@@ -55,11 +61,19 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   CView* viewAt(const CPoint& where) const noexcept;
   void releaseCapture() noexcept;
 
+  CRect pixels(const CRect& rect) const noexcept {
+    return {rect.left * scale_, rect.top * scale_, rect.right * scale_, rect.bottom * scale_};
+  }
+  // The smallest whole-pixel rectangle holding a view rectangle.
+  CRect pixelArea(const CRect& rect) const noexcept;
+  CRect pixelBounds() const noexcept;
+
   CRect size_;
   void* editor_;
+  double scale_;
   CPixelBuffer pixels_;
   std::vector<CView*> views_;
   CView* captured_ = nullptr;
-  CRect invalid_;
+  CRect invalid_;  // in pixels
   std::unique_ptr<platform::NativeWindow> window_;
 };

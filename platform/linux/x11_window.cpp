@@ -73,25 +73,14 @@ class X11Window final : public NativeWindow {
     const unsigned long colourBits =
         attributes.visual->red_mask | attributes.visual->green_mask | attributes.visual->blue_mask;
     alphaBits_ = attributes.depth == 32 ? (0xFFFFFFFFul & ~colourBits) : 0;
-    image_ = XCreateImage(display_, attributes.visual, static_cast<unsigned>(attributes.depth),
-                          ZPixmap, 0, nullptr, static_cast<unsigned>(width_),
-                          static_cast<unsigned>(height_), 32, 0);
-    if (image_ != nullptr) {
-      if (image_->bits_per_pixel == 32) {
-        image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-      }
-      imageBytes_.resize(static_cast<std::size_t>(image_->bytes_per_line) *
-                         static_cast<std::size_t>(height_));
-      image_->data = imageBytes_.data();
-    }
+    visual_ = attributes.visual;
+    depth_ = static_cast<unsigned>(attributes.depth);
+    makeImage();
     gc_ = XCreateGC(display_, window_, 0, nullptr);
   }
 
   ~X11Window() override {
-    if (image_ != nullptr) {
-      image_->data = nullptr;  // the bytes belong to imageBytes_
-      XDestroyImage(image_);
-    }
+    destroyImage();
     XFreeGC(display_, gc_);
     {
       ErrorTrap trap(display_);
@@ -111,6 +100,15 @@ class X11Window final : public NativeWindow {
     for (int row = y; row < bottom; ++row) convertRow(pixels, row, x, right);
     XPutImage(display_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(right - x),
               static_cast<unsigned>(bottom - y));
+    XFlush(display_);
+  }
+
+  void resize(int width, int height) override {
+    XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    width_ = width;
+    height_ = height;
+    destroyImage();
+    makeImage();
     XFlush(display_);
   }
 
@@ -138,6 +136,26 @@ class X11Window final : public NativeWindow {
   }
 
  private:
+  // The image the window's pixels are put through, as large as the window.
+  void makeImage() {
+    image_ = XCreateImage(display_, visual_, depth_, ZPixmap, 0, nullptr,
+                          static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32, 0);
+    if (image_ == nullptr) return;
+    if (image_->bits_per_pixel == 32) {
+      image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    }
+    imageBytes_.resize(static_cast<std::size_t>(image_->bytes_per_line) *
+                       static_cast<std::size_t>(height_));
+    image_->data = imageBytes_.data();
+  }
+
+  void destroyImage() {
+    if (image_ == nullptr) return;
+    image_->data = nullptr;  // the bytes belong to imageBytes_
+    XDestroyImage(image_);
+    image_ = nullptr;
+  }
+
   // The frame's pixels are opaque (it paints on black), so premultiplied
   // colour is the colour itself.
   void convertRow(const PixelRows& pixels, int row, int left, int right) {
@@ -188,6 +206,8 @@ class X11Window final : public NativeWindow {
   int height_;
   NativeWindowClient& client_;
   GC gc_;
+  Visual* visual_ = nullptr;
+  unsigned depth_ = 0;
   XImage* image_ = nullptr;
   std::vector<char> imageBytes_;
   Channel red_{0}, green_{0}, blue_{0};

@@ -14,6 +14,7 @@
 
 #include "platform/native_window.h"
 #include "platform/windows/module_handle.h"
+#include "platform/windows/win32_dpi.h"
 #include "platform/windows/win32_pointer.h"
 
 namespace platform {
@@ -68,6 +69,7 @@ class Win32Window final : public NativeWindow {
 
   bool create(HWND parent) noexcept {
     RegisterWindowClass();
+    const win32::PerMonitorAwareness awareness;
     CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width_,
                     height_, parent, nullptr, Instance(), this);
     return window_ != nullptr;
@@ -83,6 +85,18 @@ class Win32Window final : public NativeWindow {
     if (HDC dc = GetDC(window_)) {
       blit(dc, {x, y, right, bottom});
       ReleaseDC(window_, dc);
+    }
+  }
+
+  void resize(int width, int height) override {
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
+    width_ = width;
+    height_ = height;
+    info_.bmiHeader.biWidth = width;
+    info_.bmiHeader.biHeight = -height;
+    if (window_ != nullptr) {
+      SetWindowPos(window_, nullptr, 0, 0, width, height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
 

@@ -125,6 +125,8 @@ class AudioEffectX : public AudioEffect {
   VstTimeInfo* getTimeInfo(VstInt32 filter);
   bool sendVstEventsToHost(VstEvents* events);
   bool updateDisplay();
+  // Asks the host to give the editor's window this size in pixels.
+  bool sizeWindow(VstInt32 width, VstInt32 height);
   bool getHostVendorString(char* text);
   bool getHostProductString(char* text);
   VstInt32 getHostVendorVersion();

@@ -4,8 +4,12 @@
 #include "drawing_effect.h"
 #include "gui/drawing_services.h"
 #include "gui/vest_view.h"
+#include "support/scoped_variable.h"
 
+// Whatever scale the machine running the tests asks for, none applies.
 TEST(EditorTest, SizeIsKnownBeforeOpeningAndASecondEditorIsRefused) {
+  const ScopedVariable display("DISPLAY", nullptr), gdk("GDK_SCALE", nullptr),
+      user("ZEFT_SCALE", nullptr);
   DrawingPlugin p;
   AEffEditor* first = p.plugin->getEditor();
   std::int32_t width = 0, height = 0;

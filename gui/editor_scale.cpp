@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/editor_scale.h"
+
+#include <charconv>
+#include <cstring>
+#include <initializer_list>
+
+#include "gui/toolkit/scale.h"
+
+double ScaleFromText(const char* text) noexcept {
+  if (text == nullptr) return 0.0;
+  const char* end = text + std::strlen(text);
+  double scale = 0.0;
+  const auto [stop, error] = std::from_chars(text, end, scale);
+  return error == std::errc{} && stop == end ? UsableScale(scale) : 0.0;
+}
+
+double ChosenScale(double host, double desktop, const char* variable) noexcept {
+  for (const double answer : {UsableScale(host), UsableScale(desktop), ScaleFromText(variable)}) {
+    if (answer > 0.0) return answer;
+  }
+  return kSmallestScale;
+}

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the editor's scale comes from, first answer wins: the host (VST
+// 2.4's 'PreS' vendor request, the VST3 and LV2 editors' own messages), the
+// desktop, the ZEFT_SCALE environment variable, otherwise 1. It chooses the
+// editor's size and artwork and nothing else: the sound, the parameters
+// and the state never depend on it.
+#pragma once
+
+// The host's request to scale the editor: effVendorSpecific with this
+// index and value, the factor as the float opt.
+inline constexpr int kScaleRequestIndex = 0x50726553;   // 'PreS'
+inline constexpr long kScaleRequestValue = 0x41654373;  // 'AeCs'
+
+// What a user can set for hosts that say nothing.
+inline constexpr char kScaleVariable[] = "ZEFT_SCALE";
+
+// The usable scale the text of ZEFT_SCALE names ("1.5", "2"); 0 for no
+// text or one that is not a number alone.
+double ScaleFromText(const char* text) noexcept;
+
+// The first usable answer (UsableScale, gui/toolkit/scale.h) of the host,
+// the desktop and the variable's text; 1 when none is.
+double ChosenScale(double host, double desktop, const char* variable) noexcept;

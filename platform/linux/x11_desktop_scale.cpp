@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop's scale on X11: the Xft.dpi resource that desktops set (and
+// `xrdb -merge` sets by hand), 96 dots to the inch being 1x; without it,
+// GDK_SCALE, the whole-number scale GTK applications follow.
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+constexpr double kBaseDpi = 96.0;
+
+// The number a text begins with; 0 when it begins with none.
+double LeadingNumber(const char* text) noexcept {
+  if (text == nullptr) return 0.0;
+  double number = 0.0;
+  const char* end = text + std::strlen(text);
+  return std::from_chars(text, end, number).ec == std::errc{} ? number : 0.0;
+}
+
+struct CloseDisplay {
+  void operator()(Display* display) const noexcept { XCloseDisplay(display); }
+};
+
+struct DestroyDatabase {
+  void operator()(XrmDatabase database) const noexcept { XrmDestroyDatabase(database); }
+};
+
+// Xft.dpi of the server's resource database, read when the connection opened.
+double XftDpi(Display* display) noexcept {
+  const char* resources = XResourceManagerString(display);
+  if (resources == nullptr) return 0.0;
+  XrmInitialize();
+  const std::unique_ptr<std::remove_pointer_t<XrmDatabase>, DestroyDatabase> database(
+      XrmGetStringDatabase(resources));
+  if (database == nullptr) return 0.0;
+  char* type = nullptr;
+  XrmValue value{};
+  if (XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) == 0) return 0.0;
+  return LeadingNumber(value.addr);
+}
+
+}  // namespace
+
+double DesktopScale(void*) noexcept {
+  const std::unique_ptr<Display, CloseDisplay> display(XOpenDisplay(nullptr));
+  if (display != nullptr) {
+    const double dpi = XftDpi(display.get());
+    if (dpi > 0.0) return dpi / kBaseDpi;
+  }
+  return LeadingNumber(std::getenv("GDK_SCALE"));
+}
+
+}  // namespace platform
