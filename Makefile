@@ -103,7 +103,8 @@ release-test:
 
 # The demo: 20 s of synthesised music with quiet verses and loud choruses,
 # levelled by the plug-in, with the levels before and after, a plot of them
-# over time and a picture of the editor after the piece.
+# over time and pictures of the editor after the piece, at 1x and at 2x as a
+# screen of high density shows it.
 DEMO_SETTINGS := --set Peak=7 --set Gain=6
 
 demo: plugin
@@ -112,9 +113,11 @@ demo: plugin
 	@$(BUILD)/zeft-host process out/demo-in.wav out/demo-out.wav $(DEMO_SETTINGS) \
 	  --plot out/demo-plot.png --force
 	@$(BUILD)/zeft-host snapshot out/demo-editor.png --audio out/demo-in.wav $(DEMO_SETTINGS)
+	@$(BUILD)/zeft-host snapshot out/demo-editor@2x.png --audio out/demo-in.wav $(DEMO_SETTINGS) \
+	  --scale 2
 	@$(BUILD)/zeft-host compare out/demo-in.wav out/demo-out.wav
 	@echo "Pictures: out/demo-plot.png (levels and gain reduction over time)," \
-	  "out/demo-editor.png (the editor after the piece)"
+	  "out/demo-editor.png (the editor after the piece), out/demo-editor@2x.png (the same at 2x)"
 
 # The plug-in into $(PREFIX)/lib/vst, zeft-host, its man page and the
 # documents, stripped; what goes where is in scripts/release/contents.sh.

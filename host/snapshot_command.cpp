@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "gui/editor_scale.h"
 #include "gui/editor_snapshot.h"
 #include "host/audio_file.h"
 #include "host/block_processor.h"
@@ -21,10 +22,13 @@ namespace {
 constexpr int kBlockSize = 512;
 constexpr long kMaxDraws = 100000;
 
+constexpr double kSmallestScale = 1.0, kLargestScale = 3.0;
+
 struct SnapshotRequest : PluginSetup {
   std::string output;
   std::string audio;
   int draws = 60;
+  double scale = 0.0;  // 0: the plug-in's own choice
 };
 
 SnapshotRequest ParseRequest(const Arguments& arguments) {
@@ -35,6 +39,9 @@ SnapshotRequest ParseRequest(const Arguments& arguments) {
     if (TakeSetupOption(argument, reader, request)) continue;
     if (argument == "--audio") {
       request.audio = reader.TakeValue(argument);
+    } else if (argument == "--scale") {
+      request.scale =
+          ParseNumber(reader.TakeValue(argument), argument, kSmallestScale, kLargestScale);
     } else if (argument == "--draws") {
       request.draws =
           static_cast<int>(ParseInteger(reader.TakeValue(argument), argument, 1, kMaxDraws));
@@ -70,6 +77,13 @@ std::vector<std::uint8_t> EncodeSnapshot(const EditorSnapshot& snapshot) {
   return png;
 }
 
+// Tells the plug-in the scale as hosts tell it for a screen of high density.
+void AskScale(Plugin& plugin, double scale) {
+  const auto answer = plugin.Dispatch(effVendorSpecific, kScaleRequestIndex, kScaleRequestValue,
+                                      nullptr, static_cast<float>(scale));
+  if (answer == 0) throw HostError(plugin.path() + " does not scale its editor");
+}
+
 EditorSnapshot DrawEditor(Plugin& plugin, int draws) {
   if (plugin.Dispatch(effEditOpen) == 0) throw HostError(plugin.path() + " did not open its editor");
   EditorSnapshot snapshot;
@@ -91,6 +105,7 @@ int RunSnapshot(const Arguments& arguments) {
   plugin.Start(audio != nullptr ? audio->format().sampleRate : 48000.0, kBlockSize);
   PrintNotes(ApplySetup(plugin, request));
   if (audio != nullptr) Play(plugin, *audio);
+  if (request.scale != 0.0) AskScale(plugin, request.scale);
   const EditorSnapshot snapshot = DrawEditor(plugin, request.draws);
   const std::vector<std::uint8_t> png = EncodeSnapshot(snapshot);
   plugin.Dispatch(effEditClose);
@@ -106,7 +121,8 @@ int RunSnapshot(const Arguments& arguments) {
 
 const Command kSnapshotCommand{
     "snapshot",
-    "OUT.png [--plugin PLUGIN] [--state FILE] [--set NAME=VALUE ...] [--audio IN] [--draws N]",
+    "OUT.png [--plugin PLUGIN] [--state FILE] [--set NAME=VALUE ...] [--audio IN] [--draws N]\n"
+    "             [--scale S]",
     "Draws ZEFT's editor off screen into a PNG.",
     "Opens the editor without a window and draws it through the plug-in's own\n"
     "view and drawing code, as a host's window would show it. Needs no display.\n"
@@ -120,7 +136,11 @@ const Command kSnapshotCommand{
     "                   kept), so the meters show it\n"
     "  --draws N        draws N times before the picture is taken, as the\n"
     "                   editor's redraws would (default 60, two seconds), so\n"
-    "                   moving parts such as a needle settle\n",
+    "                   moving parts such as a needle settle\n"
+    "  --scale S        draws the editor S times as large (1 to 3), as a host\n"
+    "                   asks for a screen of high density; ZEFT draws 1.5 and 2\n"
+    "                   from artwork made for them (default: the plug-in's own\n"
+    "                   choice, for ZEFT 1 unless ZEFT_SCALE says otherwise)\n",
     RunSnapshot};
 
 }  // namespace host
