@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One full redraw of ZEFT's editor, off screen: the frame paints its view,
 // which runs the panel's drawing section (panel, needle, readout, four
-// knobs, lamp, button, build label), with the options page closed and open.
+// knobs, lamp, button, build label), with the options page closed and open,
+// at 1x and at the 1.5x and 2x of screens of high density.
 #include <benchmark/benchmark.h>
 
 #include "effect/quon_effect.h"
+#include "gui/editor_scale.h"
 #include "gui/toolkit/frame.h"
 #include "gui/vest_editor.h"
 #include "plugin/cvest.h"
@@ -19,10 +21,12 @@ VstIntPtr QuietHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float
 
 class OpenEditor {
  public:
-  OpenEditor() : effect_(CreateZeftPlugin(QuietHost)) {
+  explicit OpenEditor(float scale) : effect_(CreateZeftPlugin(QuietHost)) {
     Dispatch(effOpen);
     Dispatch(effSetSampleRate, 0, nullptr, 48000.0f);
     Dispatch(effMainsChanged, 1);
+    effect_->dispatcher(effect_, effVendorSpecific, kScaleRequestIndex, kScaleRequestValue, nullptr,
+                        scale);
     Dispatch(effEditOpen);
     // Gain reduction and a working ceiling, so the needle, the readout and
     // the lamp all draw something.
@@ -52,15 +56,19 @@ class OpenEditor {
   AEffect* effect_;
 };
 
-void Redraw(benchmark::State& state, bool optionsOpen) {
-  OpenEditor editor;
+void Redraw(benchmark::State& state, bool optionsOpen, float scale) {
+  OpenEditor editor(scale);
   editor.Leveler().panel.optionsOpen = optionsOpen ? 1 : 0;
   editor.Redraw();  // images are decoded on the first draw only
   for (auto _ : state) benchmark::DoNotOptimize(editor.Redraw().data());
 }
 
-BENCHMARK_CAPTURE(Redraw, OptionsClosed, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Redraw, OptionsOpen, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Redraw, OptionsClosed, false, 1.0f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Redraw, OptionsOpen, true, 1.0f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Redraw, OptionsClosedAt1_5x, false, 1.5f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Redraw, OptionsOpenAt1_5x, true, 1.5f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Redraw, OptionsClosedAt2x, false, 2.0f)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Redraw, OptionsOpenAt2x, true, 2.0f)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

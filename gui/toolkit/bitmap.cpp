@@ -40,13 +40,13 @@ void CBitmap::drawTransparent(CDrawContext* context, const CRect& dest,
 void CBitmap::drawAlphaBlend(CDrawContext* context, const CRect& dest, const CPoint& offset,
                              std::uint8_t alpha) noexcept {
   if (context == nullptr || image_ == nullptr) return;
-  const std::shared_ptr<const CPixelBuffer> pixels = pixelsAt(context->getScale());
+  const std::shared_ptr<const CPackedImage> pixels = pixelsAt(context->getScale());
   const CPoint density{static_cast<double>(pixels->width()) / image_->width(),
                        static_cast<double>(pixels->height()) / image_->height()};
   context->drawImage(*pixels, dest, offset, alpha, density);
 }
 
-std::shared_ptr<const CPixelBuffer> CBitmap::pixelsAt(double scale) noexcept {
+std::shared_ptr<const CPackedImage> CBitmap::pixelsAt(double scale) noexcept {
   if (image_ == nullptr || scale == 1.0) return image_;
   if (scaled_ == nullptr || scaledFor_ != scale) {
     scaled_ = nullptr;  // the old scale's picture goes before the new one comes
@@ -63,9 +63,9 @@ std::shared_ptr<const CPixelBuffer> CBitmap::pixelsAt(double scale) noexcept {
 
 // Shared under the key and the scale, so every editor at a scale holds one
 // copy; the artwork it comes from is let go once it is made.
-std::shared_ptr<const CPixelBuffer> CBitmap::madeAt(double scale) const {
+std::shared_ptr<const CPackedImage> CBitmap::madeAt(double scale) const {
   const double artwork = ArtworkScaleFor(scale);
-  std::shared_ptr<const CPixelBuffer> source;
+  std::shared_ptr<const CPackedImage> source;
   if (artwork != 1.0 && sharper_) {
     source = SharedImage(KeyAt(key_, artwork), [&] { return DecodeImage(sharper_(artwork)); });
   }
@@ -73,6 +73,7 @@ std::shared_ptr<const CPixelBuffer> CBitmap::madeAt(double scale) const {
   if (source == nullptr) source = image_;
   if (sourceScale == scale) return source;
   return SharedImage(KeyAt(key_, scale), [&] {
-    return Resampled(*source, PixelsAt(image_->width(), scale), PixelsAt(image_->height(), scale));
+    return CPackedImage(Resampled(source->unpacked(), PixelsAt(image_->width(), scale),
+                                  PixelsAt(image_->height(), scale)));
   });
 }

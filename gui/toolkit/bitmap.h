@@ -14,7 +14,7 @@
 #include <string>
 
 #include "gui/toolkit/geometry.h"
-#include "gui/toolkit/pixel_buffer.h"
+#include "gui/toolkit/packed_image.h"
 #include "gui/toolkit/reference_counter.h"
 
 class CDrawContext;
@@ -52,20 +52,20 @@ class CBitmap : public CReferenceCounter {
   std::uint8_t getNoAlpha() const noexcept { return noAlpha_; }
   void setNoAlpha(std::uint8_t value) noexcept { noAlpha_ = value; }
 
-  const std::shared_ptr<const CPixelBuffer>& pixels() const noexcept { return image_; }
+  const std::shared_ptr<const CPackedImage>& pixels() const noexcept { return image_; }
   // The picture for drawing at scale, made now if it is not yet; the 1x
   // picture at scale 1, and when nothing else can be made.
-  std::shared_ptr<const CPixelBuffer> pixelsAt(double scale) noexcept;
+  std::shared_ptr<const CPackedImage> pixelsAt(double scale) noexcept;
 
  private:
-  std::shared_ptr<const CPixelBuffer> madeAt(double scale) const;
+  std::shared_ptr<const CPackedImage> madeAt(double scale) const;
 
   std::string key_;
-  std::shared_ptr<const CPixelBuffer> image_;
+  std::shared_ptr<const CPackedImage> image_;
   CSharperArtwork sharper_;
   // The picture for the last scale other than 1 it was drawn at.
   double scaledFor_ = 1.0;
-  std::shared_ptr<const CPixelBuffer> scaled_;
+  std::shared_ptr<const CPackedImage> scaled_;
   CColor transparentColor_{255, 255, 255, 0};
   std::uint8_t noAlpha_ = 1;
 };

@@ -205,7 +205,7 @@ void CDrawContext::blendGlyph(const CGlyphImage& glyph, bool antialias) noexcept
 // The destination's corner goes where the view pixel falls at the context's
 // scale, the image's parts where they fall at its density, so a frame of a
 // strip at 1.5x (172.5 pixels rounded to 173) is found whole at 173 k.
-void CDrawContext::drawImage(const CPixelBuffer& image, const CRect& dest, const CPoint& offset,
+void CDrawContext::drawImage(const CPackedImage& image, const CRect& dest, const CPoint& offset,
                              std::uint8_t alpha, const CPoint& density) noexcept {
   const int viewLeft = TruncatedPixel(dest.left);
   const int viewTop = TruncatedPixel(dest.top);
@@ -219,8 +219,17 @@ void CDrawContext::drawImage(const CPixelBuffer& image, const CRect& dest, const
   const int fromY = std::max({top, static_cast<int>(clip_.top), -sourceTop});
   const int toX = std::min({right, static_cast<int>(clip_.right), image.width() - sourceLeft});
   const int toY = std::min({bottom, static_cast<int>(clip_.bottom), image.height() - sourceTop});
-  if (fromX >= toX) return;
   for (int y = fromY; y < toY; ++y) {
-    target_.blendRow(fromX, y, image.pixel(fromX + sourceLeft, y + sourceTop), toX - fromX, alpha);
+    // Only the row's kept pixels: the rest are clear and change nothing.
+    const CPackedImage::Row row = image.row(y + sourceTop);
+    const int from = std::max(fromX, row.first - sourceLeft);
+    const int to = std::min(toX, row.last - sourceLeft);
+    if (from >= to) continue;
+    const std::uint8_t* source = row.pixels + (from + sourceLeft - row.first) * 4;
+    if (row.opaque && alpha == 255) {
+      std::copy_n(source, static_cast<std::size_t>(to - from) * 4, target_.pixel(from, y));
+    } else {
+      target_.blendRow(from, y, source, to - from, alpha);
+    }
   }
 }

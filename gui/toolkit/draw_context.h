@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "gui/toolkit/geometry.h"
+#include "gui/toolkit/packed_image.h"
 #include "gui/toolkit/pixel_buffer.h"
 
 class CFontDesc;
@@ -80,7 +81,7 @@ class CDrawContext {
   // alpha / 255. The image has `density` pixels to the view unit across and
   // down (artwork drawn for the context's scale has about that many) and is
   // copied pixel for pixel, never resampled.
-  void drawImage(const CPixelBuffer& image, const CRect& dest, const CPoint& offset,
+  void drawImage(const CPackedImage& image, const CRect& dest, const CPoint& offset,
                  std::uint8_t alpha, const CPoint& density = {1.0, 1.0}) noexcept;
 
   double getScale() const noexcept { return scale_; }

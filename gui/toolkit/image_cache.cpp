@@ -8,7 +8,7 @@ namespace {
 
 struct Cache {
   std::mutex lock;
-  std::map<std::string, std::weak_ptr<const CPixelBuffer>> images;
+  std::map<std::string, std::weak_ptr<const CPackedImage>> images;
 };
 
 Cache& TheCache() {
@@ -18,19 +18,19 @@ Cache& TheCache() {
 
 }  // namespace
 
-std::shared_ptr<const CPixelBuffer> SharedImage(const std::string& key,
-                                                const std::function<CPixelBuffer()>& decode) {
+std::shared_ptr<const CPackedImage> SharedImage(const std::string& key,
+                                                const std::function<CPackedImage()>& decode) {
   Cache& cache = TheCache();
   // Held while decoding, so two editors opening at once decode only once.
   std::lock_guard<std::mutex> hold(cache.lock);
-  std::weak_ptr<const CPixelBuffer>& slot = cache.images[key];
-  if (std::shared_ptr<const CPixelBuffer> image = slot.lock()) return image;
-  CPixelBuffer decoded = decode();
+  std::weak_ptr<const CPackedImage>& slot = cache.images[key];
+  if (std::shared_ptr<const CPackedImage> image = slot.lock()) return image;
+  CPackedImage decoded = decode();
   if (decoded.isEmpty()) {
     cache.images.erase(key);
     return nullptr;
   }
-  auto image = std::make_shared<const CPixelBuffer>(std::move(decoded));
+  auto image = std::make_shared<const CPackedImage>(std::move(decoded));
   slot = image;
   return image;
 }

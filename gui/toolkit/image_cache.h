@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "gui/toolkit/pixel_buffer.h"
+#include "gui/toolkit/packed_image.h"
 
 // The image stored under key, decoding it with decode when no bitmap holds
 // it; null when decode gives an empty image (failures are not kept).
-std::shared_ptr<const CPixelBuffer> SharedImage(const std::string& key,
-                                                const std::function<CPixelBuffer()>& decode);
+std::shared_ptr<const CPackedImage> SharedImage(const std::string& key,
+                                                const std::function<CPackedImage()>& decode);

@@ -19,13 +19,13 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
-CPixelBuffer DecodeImage(std::span<const std::uint8_t> encoded) {
+CPackedImage DecodeImage(std::span<const std::uint8_t> encoded) {
   if (encoded.empty() || encoded.size() > static_cast<std::size_t>(INT_MAX)) return {};
   int width = 0, height = 0, channels = 0;
   stbi_uc* rgba = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &width,
                                         &height, &channels, 4);
   if (rgba == nullptr) return {};
-  CPixelBuffer image = CPixelBuffer::fromStraightRgba(width, height, rgba);
+  CPackedImage image = CPackedImage::fromStraightRgba(width, height, rgba);
   stbi_image_free(rgba);
   return image;
 }
@@ -43,7 +43,7 @@ static std::vector<std::uint8_t> ReadFile(const std::string& path) {
   return bytes;
 }
 
-CPixelBuffer DecodeImageFile(const std::string& path) { return DecodeImage(ReadFile(path)); }
+CPackedImage DecodeImageFile(const std::string& path) { return DecodeImage(ReadFile(path)); }
 
 static void AppendToBytes(void* context, void* data, int size) {
   auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);

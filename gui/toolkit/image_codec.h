@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "gui/toolkit/packed_image.h"
 #include "gui/toolkit/pixel_buffer.h"
 
-// An empty buffer when the data cannot be decoded.
-CPixelBuffer DecodeImage(std::span<const std::uint8_t> encoded);
-CPixelBuffer DecodeImageFile(const std::string& path);
+// An empty image when the data cannot be decoded.
+CPackedImage DecodeImage(std::span<const std::uint8_t> encoded);
+CPackedImage DecodeImageFile(const std::string& path);
 
 // The image as PNG bytes; empty for an empty image.
 std::vector<std::uint8_t> EncodePng(const CPixelBuffer& image);

@@ -77,7 +77,7 @@ TEST(BitmapTest, ARowMixingOpaqueTranslucentAndClearPixelsBlendsEachPixelOnItsOw
   for (const std::uint8_t alpha : {255, 128}) {
     CPixelBuffer drawn = Background(6, 1);
     CDrawContext context(drawn, {0, 0, 6, 1});
-    context.drawImage(image, {0, 0, 6, 1}, {}, alpha);
+    context.drawImage(CPackedImage(image), {0, 0, 6, 1}, {}, alpha);
     CPixelBuffer expected = Background(6, 1);
     for (int x = 0; x < 6; ++x) expected.blendPremultiplied(x, 0, image.pixel(x, 0), alpha);
     for (int x = 0; x < 6; ++x) {
@@ -141,7 +141,7 @@ TEST(ImageCacheTest, HoldersShareOneDecodedCopyUntilTheLastLetsGo) {
   int decodes = 0;
   auto decode = [&decodes] {
     ++decodes;
-    return CPixelBuffer(2, 2);
+    return CPackedImage(CPixelBuffer(2, 2));
   };
   auto first = SharedImage("test:shared", decode);
   auto second = SharedImage("test:shared", decode);
@@ -157,7 +157,7 @@ TEST(ImageCacheTest, FailuresAreNotKept) {
   int decodes = 0;
   auto failing = [&decodes] {
     ++decodes;
-    return CPixelBuffer();
+    return CPackedImage();
   };
   EXPECT_EQ(SharedImage("test:failing", failing), nullptr);
   EXPECT_EQ(SharedImage("test:failing", failing), nullptr);
@@ -267,9 +267,9 @@ TEST(BitmapTest, AScaleWithoutArtworkIsMadeFromTheNearestThereIs) {
     EXPECT_EQ(pixels->width(), side);
     EXPECT_EQ(pixels->height(), side);
     EXPECT_EQ(without->pixelsAt(scale)->width(), side);
-    EXPECT_EQ(without->pixelsAt(scale)->colorAt(side - 1, side - 1), kBlue);
+    EXPECT_EQ(without->pixelsAt(scale)->unpacked().colorAt(side - 1, side - 1), kBlue);
   }
-  EXPECT_EQ(withArtwork->pixelsAt(1.25)->colorAt(2, 2), kRed);
+  EXPECT_EQ(withArtwork->pixelsAt(1.25)->unpacked().colorAt(2, 2), kRed);
   EXPECT_EQ(sharper.asked, (std::vector<double>{1.5, 2.0, 1.5}));
   EXPECT_EQ(withArtwork->pixelsAt(1.0), withArtwork->pixels());
   withArtwork->forget();
@@ -286,4 +286,23 @@ TEST(ImageCacheTest, BitmapsOfOneKeyShareThePictureOfAScale) {
   EXPECT_EQ(sharper.asked.size(), 1u);
   first->forget();
   second->forget();
+}
+
+TEST(PackedImageTest, RowsKeepFromTheirFirstToTheirLastPixelThatIsNotClear) {
+  CPixelBuffer image(6, 3);
+  image.fill({1, 0, 2, 1}, kRed);
+  image.fill({4, 0, 5, 1}, {0, 0, 255, 128});
+  image.fill({0, 2, 6, 3}, kGreen);
+  const CPackedImage packed(image);
+  const struct {
+    int first, last;
+    bool opaque;
+  } kRows[] = {{1, 5, false}, {0, 0, true}, {0, 6, true}};
+  for (int y = 0; y < 3; ++y) {
+    EXPECT_EQ(packed.row(y).first, kRows[y].first) << y;
+    EXPECT_EQ(packed.row(y).last, kRows[y].last) << y;
+    EXPECT_EQ(packed.row(y).opaque, kRows[y].opaque) << y;
+  }
+  EXPECT_EQ(packed.size(), (4u + 6u) * 4u);
+  EXPECT_EQ(packed.unpacked().toStraightRgba(), image.toStraightRgba());
 }

@@ -8,6 +8,7 @@
 
 #include "drawing_effect.h"
 #include "gui/drawing_services.h"
+#include "gui/editor_scale.h"
 #include "gui/image_services.h"
 #include "gui/toolkit/bitmap.h"
 #include "gui/toolkit/image_codec.h"
@@ -206,11 +207,29 @@ TEST(SharedImagesTest, TenOpenEditorsHoldOneCopyOfEachImage) {
     p->render();
   }
   for (const int n : {0, 5}) {
-    const CPixelBuffer* first = plugins[0]->effect->ImageTable[n].ImageHandle->bitmap()->pixels().get();
+    const CPackedImage* first =
+        plugins[0]->effect->ImageTable[n].ImageHandle->bitmap()->pixels().get();
     for (auto& p : plugins) {
       const auto& pixels = p->effect->ImageTable[n].ImageHandle->bitmap()->pixels();
       EXPECT_EQ(pixels.get(), first);
       EXPECT_EQ(pixels.use_count(), 10);
     }
+  }
+}
+
+// At 2x each picture drawn for the scale is shared the same way.
+TEST(SharedImagesTest, TenEditorsAtTwiceTheSizeHoldOneCopyOfEachSharperImage) {
+  std::vector<std::unique_ptr<DrawingPlugin>> plugins;
+  for (int i = 0; i < 10; ++i) {
+    auto& p = plugins.emplace_back(std::make_unique<DrawingPlugin>());
+    p->plugin->dispatcher(effVendorSpecific, kScaleRequestIndex, kScaleRequestValue, nullptr, 2.0f);
+    p->effect->SetString(3, "zeft_gfx\\needles.png");
+    p->effect->draw = [](DrawingEffect& e) { e.Blit(3); };
+    p->render();
+  }
+  CBitmap* first = plugins[0]->effect->ImageTable[3].ImageHandle->bitmap();
+  EXPECT_EQ(first->pixelsAt(2.0)->width(), 464);
+  for (auto& p : plugins) {
+    EXPECT_EQ(p->effect->ImageTable[3].ImageHandle->bitmap()->pixelsAt(2.0), first->pixelsAt(2.0));
   }
 }

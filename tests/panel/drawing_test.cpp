@@ -221,6 +221,50 @@ TEST(OptionsPageTest, CoversThePanelButNotTheButtonOrTheBuildLabel) {
   EXPECT_FALSE(ShowsImage(rendered, "opt.png", label));
 }
 
+// At 1.5x and 2x the panel is the same, drawn from the artwork made for
+// the scale: the panel image where nothing covers it, the strips' frames
+// where the knobs and the needle are, the options page over everything.
+class ScaledPanelTest : public testing::TestWithParam<double> {
+ protected:
+  ScaledPanelTest() {
+    EXPECT_EQ(p_.AskScale(static_cast<float>(scale())), 1);
+    p_.OpenEditor();
+  }
+  double scale() const { return GetParam(); }
+
+  PanelPlugin p_{true, false};
+};
+
+TEST_P(ScaledPanelTest, IsTheSamePanelDrawnFromTheArtworkOfTheScale) {
+  p_.Leveler().state.meterGain = 1;
+  p_.SetParameter(1, 0.25f);
+  p_.SetParameter(3, 0.3f);
+  const CPixelBuffer& rendered = p_.Draw();
+  EXPECT_EQ(rendered.width(), static_cast<int>(400 * scale()));
+  EXPECT_EQ(rendered.height(), static_cast<int>(360 * scale()));
+  EXPECT_TRUE(ShowsImage(rendered, "bg.png", {0, 40, 80, 150}, scale()));
+  EXPECT_TRUE(ShowsImage(rendered, "bg.png", {320, 40, 400, 180}, scale()));
+  EXPECT_EQ(FramesShown(rendered, kNeedle, kAboveReadout, scale()), Frames{1});
+  EXPECT_EQ(FramesShown(rendered, kGainKnob, AreaOf(kGainKnob), scale()), Frames{25});
+  EXPECT_EQ(FramesShown(rendered, kPeakKnob, AreaOf(kPeakKnob), scale()), Frames{0});
+  EXPECT_EQ(FramesShown(rendered, kEmphasisKnob, AreaOf(kEmphasisKnob), scale()), Frames{15});
+  EXPECT_EQ(FramesShown(rendered, kCompLimKnob, AreaOf(kCompLimKnob), scale()), Frames{25});
+  // The readout and the build label are drawn on the panel.
+  EXPECT_FALSE(ShowsImage(rendered, "bg.png", {180, 105, 220, 120}, scale()));
+  EXPECT_FALSE(ShowsImage(rendered, "bg.png", {15, 335, 90, 350}, scale()));
+}
+
+TEST_P(ScaledPanelTest, TheOptionsPageCoversThePanel) {
+  p_.Leveler().panel.optionsOpen = 1;
+  const CPixelBuffer& rendered = p_.Draw();
+  EXPECT_TRUE(ShowsImage(rendered, "opt.png", {0, 30, 400, 150}, scale()));
+  EXPECT_TRUE(ShowsImage(rendered, "opt.png", {0, 210, 400, 330}, scale()));
+  EXPECT_FALSE(ShowsImage(rendered, "opt.png", {375, 15, 387, 27}, scale()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledPanelTest, testing::Values(1.5, 2.0),
+                         [](const auto& info) { return info.param == 2.0 ? "At2x" : "At1_5x"; });
+
 TEST(OptionsPageTest, MarksTheBoxOfTheSelectedMode) {
   PanelPlugin p;
   p.Leveler().panel.optionsOpen = 1;

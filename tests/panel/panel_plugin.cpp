@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "gui/editor_scale.h"
 #include "gui/toolkit/frame.h"
 #include "gui/vest_editor.h"
 #include "plugin/cvest.h"
@@ -25,6 +26,10 @@ PanelPlugin::~PanelPlugin() {
 VstIntPtr PanelPlugin::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                 float opt) const {
   return effect->dispatcher(effect, opcode, index, value, ptr, opt);
+}
+
+VstIntPtr PanelPlugin::AskScale(float scale) const {
+  return Dispatch(effVendorSpecific, kScaleRequestIndex, kScaleRequestValue, nullptr, scale);
 }
 
 TQuonEffect& PanelPlugin::Leveler() const {

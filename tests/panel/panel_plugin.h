@@ -24,6 +24,8 @@ class PanelPlugin {
                      float opt = 0.0f) const;
   void Resume() const { Dispatch(effMainsChanged, 0, 1); }
   void OpenEditor() const { Dispatch(effEditOpen); }
+  // The host's word on the editor's scale ('PreS'); the plug-in's answer.
+  VstIntPtr AskScale(float scale) const;
   TQuonEffect& Leveler() const;
   CVeSTView& View() const;
 
