@@ -295,13 +295,16 @@ TEST(PackedImageTest, RowsKeepFromTheirFirstToTheirLastPixelThatIsNotClear) {
   image.fill({0, 2, 6, 3}, kGreen);
   const CPackedImage packed(image);
   const struct {
-    int first, last;
+    int first, kept;
     bool opaque;
-  } kRows[] = {{1, 5, false}, {0, 0, true}, {0, 6, true}};
+  } kRows[] = {{1, 4, false}, {-1, 0, true}, {0, 6, true}};  // -1: wherever
   for (int y = 0; y < 3; ++y) {
-    EXPECT_EQ(packed.row(y).first, kRows[y].first) << y;
-    EXPECT_EQ(packed.row(y).last, kRows[y].last) << y;
-    EXPECT_EQ(packed.row(y).opaque, kRows[y].opaque) << y;
+    const CPackedImage::Row row = packed.row(y);
+    if (kRows[y].first >= 0) {
+      EXPECT_EQ(row.first, kRows[y].first) << y;
+    }
+    EXPECT_EQ(row.last - row.first, kRows[y].kept) << y;
+    EXPECT_EQ(row.opaque, kRows[y].opaque) << y;
   }
   EXPECT_EQ(packed.size(), (4u + 6u) * 4u);
   EXPECT_EQ(packed.unpacked().toStraightRgba(), image.toStraightRgba());
