@@ -36,14 +36,13 @@ TQuonEffect& PanelPlugin::Leveler() const {
   return *static_cast<TQuonEffect*>(VeST_GetRuntime(static_cast<CVeST*>(effect->object)));
 }
 
-CVeSTView& PanelPlugin::View() const {
-  return *static_cast<CVeSTEditor*>(static_cast<CVeST*>(effect->object)->getEditor())->view;
+CVeSTEditor& PanelPlugin::Editor() const {
+  return *static_cast<CVeSTEditor*>(static_cast<CVeST*>(effect->object)->getEditor());
 }
 
-const CPixelBuffer& PanelPlugin::Draw() const {
-  auto* editor = static_cast<CVeSTEditor*>(static_cast<CVeST*>(effect->object)->getEditor());
-  return editor->getFrame()->render();
-}
+CVeSTView& PanelPlugin::View() const { return *Editor().view; }
+
+const CPixelBuffer& PanelPlugin::Draw() const { return Editor().getFrame()->render(); }
 
 void PanelPlugin::Draws(int count) const {
   for (int i = 0; i < count; ++i) Draw();

@@ -7,6 +7,7 @@
 #include "effect/quon_effect.h"
 #include "gui/toolkit/pixel_buffer.h"
 #include "gui/toolkit/view.h"
+#include "gui/vest_editor.h"
 #include "gui/vest_view.h"
 #include "plugin/vst/aeffect.h"
 #include "support/fake_host.h"
@@ -27,6 +28,7 @@ class PanelPlugin {
   // The host's word on the editor's scale ('PreS'); the plug-in's answer.
   VstIntPtr AskScale(float scale) const;
   TQuonEffect& Leveler() const;
+  CVeSTEditor& Editor() const;
   CVeSTView& View() const;
 
   // One draw of the editor; the pixels stay valid until the next.
