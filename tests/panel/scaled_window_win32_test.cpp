@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The panel at 2x in a Win32 window, told by the host ('PreS'), run under
+// Wine on the X display wine_ctest.sh provides: the window's size, what it
+// shows, a drag on Gain and a Control press on Emphasis with synthesised
+// input.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+
+#include "artwork.h"
+#include "gui/toolkit/frame.h"
+#include "panel_plugin.h"
+#include "synthetic_input.h"
+
+namespace {
+
+constexpr double kScale = 2.0;
+// Centres of the Gain and Emphasis knobs, in view units.
+constexpr double kGainX = 37 + 57.5, kGainY = 192 + 57.5;
+constexpr double kEmphasisX = 184 + 17.5, kEmphasisY = 183 + 17.5;
+
+int Pixels(double units) { return static_cast<int>(std::lround(units * kScale)); }
+
+class ScaledWin32WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(host_, nullptr);
+    ASSERT_EQ(p_.AskScale(static_cast<float>(kScale)), 1);
+  }
+  void TearDown() override {
+    p_.Dispatch(effEditClose);
+    DestroyWindow(host_);
+  }
+
+  // A host's loop: dispatches the thread's messages and idles the editor,
+  // until done() holds or two seconds pass.
+  bool idleUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+      p_.Dispatch(effEditIdle);
+      if (done()) return true;
+      Sleep(5);
+    }
+    return false;
+  }
+
+  HWND editor() const { return static_cast<HWND>(p_.Editor().getFrame()->getSystemWindow()); }
+  void pointerTo(double x, double y) const {
+    synthetic::MovePointer(editor(), Pixels(x), Pixels(y));
+  }
+
+  // What the editor's window shows, read back through a 32-bit DIB.
+  CPixelBuffer screenshot() const {
+    RECT client{};
+    GetClientRect(editor(), &client);
+    const int width = client.right, height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC window = GetDC(editor());
+    HDC memory = CreateCompatibleDC(window);
+    HBITMAP dib = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
+    CPixelBuffer pixels(width, height);
+    const auto* bgra = static_cast<const std::uint8_t*>(bits);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint8_t* in = bgra + (static_cast<std::size_t>(y) * width + x) * 4;
+        std::uint8_t* out = pixels.pixel(x, y);
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+        out[3] = 255;
+      }
+    }
+    SelectObject(memory, previous);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(editor(), window);
+    return pixels;
+  }
+
+  // Stands in for the host's window, large enough for the editor at 2x.
+  HWND host_ = CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                               1000, 760, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  PanelPlugin p_{true, false};
+};
+
+TEST_F(ScaledWin32WindowTest, IsTwiceTheSizeShowsTheSharpPanelAndTakesADrag) {
+  ERect* rect = nullptr;
+  p_.Dispatch(effEditGetRect, 0, 0, &rect);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->right - rect->left, 800);
+  EXPECT_EQ(rect->bottom - rect->top, 720);
+  ASSERT_EQ(p_.Dispatch(effEditOpen, 0, 0, host_), 1);
+  ASSERT_EQ(GetWindow(host_, GW_CHILD), editor());
+  RECT client{};
+  GetClientRect(editor(), &client);
+  EXPECT_EQ(client.right, 800);
+  EXPECT_EQ(client.bottom, 720);
+  EXPECT_TRUE(idleUntil([&] {
+    return ShowsImage(screenshot(), "bg.png", {0, 40, 80, 150}, kScale);
+  }));
+
+  const TLevelerPanel& panel = p_.Leveler().panel;
+  const TKnobState& gain = panel.knobs[0];
+  p_.SetParameter(1, 0.3f);
+  pointerTo(kGainX, kGainY);
+  ASSERT_TRUE(idleUntil([&] { return gain.hover == 1; }));
+  synthetic::MouseButton(MOUSEEVENTF_LEFTDOWN);
+  ASSERT_TRUE(idleUntil([&] { return gain.dragging == 1; }));
+  for (int step = 1; step <= 4; ++step) {
+    const double y = kGainY - 10 * step;  // 20 pixels a step
+    pointerTo(kGainX, y);
+    ASSERT_TRUE(idleUntil([&] { return panel.pointerY == y; })) << "y " << y;
+  }
+  synthetic::MouseButton(MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(idleUntil([&] { return gain.dragging == 0; }));
+  EXPECT_NEAR(p_.GetParameter(1), 0.5f, 1e-6f);
+
+  p_.SetParameter(3, 0.3f);
+  const TKnobState& emphasis = panel.knobs[3];
+  pointerTo(kEmphasisX, kEmphasisY);
+  ASSERT_TRUE(idleUntil([&] { return emphasis.hover == 1; }));
+  synthetic::Key(VK_CONTROL, true);
+  synthetic::MouseButton(MOUSEEVENTF_LEFTDOWN);
+  EXPECT_TRUE(idleUntil([&] { return p_.GetParameter(3) == 1.0f; }));
+  synthetic::MouseButton(MOUSEEVENTF_LEFTUP);
+  synthetic::Key(VK_CONTROL, false);
+  idleUntil([] { return GetKeyState(VK_LBUTTON) >= 0; });
+}
+
+}  // namespace
