@@ -15,8 +15,8 @@ double ScaleFromText(const char* text) noexcept {
   return error == std::errc{} && stop == end ? UsableScale(scale) : 0.0;
 }
 
-double ChosenScale(double host, double desktop, const char* variable) noexcept {
-  for (const double answer : {UsableScale(host), UsableScale(desktop), ScaleFromText(variable)}) {
+double ChosenScale(double host, const char* variable, double desktop) noexcept {
+  for (const double answer : {UsableScale(host), ScaleFromText(variable), UsableScale(desktop)}) {
     if (answer > 0.0) return answer;
   }
   return kSmallestScale;

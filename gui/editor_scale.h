@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the editor's scale comes from, first answer wins: the host (VST
 // 2.4's 'PreS' vendor request, the VST3 and LV2 editors' own messages), the
-// desktop, the ZEFT_SCALE environment variable, otherwise 1. It chooses the
-// editor's size and artwork and nothing else: the sound, the parameters
-// and the state never depend on it.
+// ZEFT_SCALE environment variable, the desktop, otherwise 1. The variable
+// is the user's override for hosts that say nothing, so it goes before the
+// desktop, which always answers on Windows and mostly on Linux. The scale
+// chooses the editor's size and artwork and nothing else: the sound, the
+// parameters and the state never depend on it.
 #pragma once
 
 // The host's request to scale the editor: effVendorSpecific with this
@@ -19,5 +21,5 @@ inline constexpr char kScaleVariable[] = "ZEFT_SCALE";
 double ScaleFromText(const char* text) noexcept;
 
 // The first usable answer (UsableScale, gui/toolkit/scale.h) of the host,
-// the desktop and the variable's text; 1 when none is.
-double ChosenScale(double host, double desktop, const char* variable) noexcept;
+// the variable's text and the desktop; 1 when none is.
+double ChosenScale(double host, const char* variable, double desktop) noexcept;

@@ -17,10 +17,13 @@ CVeSTEditor::CVeSTEditor(CVeST* plugin, std::int32_t width, std::int32_t height)
   rect = {0, 0, static_cast<std::int16_t>(height), static_cast<std::int16_t>(width)};
 }
 
+// The desktop is asked only when it is needed: on X11 that takes a
+// connection to the server.
 double CVeSTEditor::chosenScale(void* parentWindow, bool onScreen) const {
-  const bool asksDesktop = onScreen && hostScale_ == 0.0;
-  return ChosenScale(hostScale_, asksDesktop ? platform::DesktopScale(parentWindow) : 0.0,
-                     std::getenv(kScaleVariable));
+  const char* variable = std::getenv(kScaleVariable);
+  const bool asksDesktop = onScreen && hostScale_ == 0.0 && ScaleFromText(variable) == 0.0;
+  return ChosenScale(hostScale_, variable,
+                     asksDesktop ? platform::DesktopScale(parentWindow) : 0.0);
 }
 
 bool CVeSTEditor::takeScale(double scale) {

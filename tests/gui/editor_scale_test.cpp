@@ -16,18 +16,21 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The host first, then the user's variable, then the desktop.
 TEST(EditorScaleTest, TheFirstUsableAnswerWinsAndNoneMeansOne) {
   const struct {
-    double host, desktop;
+    double host;
     const char* variable;
+    double desktop;
     double chosen;
   } kCases[] = {
-      {2, 1.5, "1.25", 2}, {0, 1.5, "1.25", 1.5}, {0, 0, "1.25", 1.25}, {0, 0, nullptr, 1},
-      {kNaN, 0, "2", 2},   {-1, 0, "abc", 1},     {5, 0, nullptr, 3},   {0, 0.5, "2", 1},
+      {2, "1.25", 1.5, 2}, {0, "1.25", 1.5, 1.25}, {0, nullptr, 1.5, 1.5},
+      {0, nullptr, 0, 1},  {kNaN, "2", 0, 2},      {-1, "abc", 0, 1},
+      {5, nullptr, 0, 3},  {0, "abc", 0.5, 1},     {0, "abc", 1.75, 1.75},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(ChosenScale(c.host, c.desktop, c.variable), c.chosen)
-        << c.host << " " << c.desktop << " " << (c.variable ? c.variable : "(unset)");
+    EXPECT_EQ(ChosenScale(c.host, c.variable, c.desktop), c.chosen)
+        << c.host << " " << (c.variable ? c.variable : "(unset)") << " " << c.desktop;
   }
 }
 

@@ -184,9 +184,12 @@ TEST_F(ScaledWindowTest, TheUserSaysOneAndAHalfTimesWithZeftScale) {
   EXPECT_TRUE(idleUntil([&] { return ShowsImage(screenshot(), "bg.png", {0, 40, 80, 150}, 1.5); }));
 }
 
-TEST_F(ScaledWindowTest, TheHostWinsOverTheDesktop) {
+// The host's word goes first, the user's ZEFT_SCALE next, the desktop's last.
+TEST_F(ScaledWindowTest, TheHostWinsOverTheUserWhoWinsOverTheDesktop) {
   const ScopedResources resources(host_.display(), "Xft.dpi:\t144\n");
   EXPECT_EQ(rect(), std::make_pair(600, 540));
+  const ScopedVariable user(kScaleVariable, "1.25");
+  EXPECT_EQ(rect(), std::make_pair(500, 450));
   ASSERT_EQ(p_.AskScale(2.0f), 1);
   EXPECT_EQ(rect(), std::make_pair(800, 720));
 }
