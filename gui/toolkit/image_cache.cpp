@@ -34,3 +34,13 @@ std::shared_ptr<const CPackedImage> SharedImage(const std::string& key,
   slot = image;
   return image;
 }
+
+std::size_t SharedImageBytes() {
+  Cache& cache = TheCache();
+  std::lock_guard<std::mutex> hold(cache.lock);
+  std::size_t bytes = 0;
+  for (const auto& [key, slot] : cache.images) {
+    if (const std::shared_ptr<const CPackedImage> image = slot.lock()) bytes += image->size();
+  }
+  return bytes;
+}

@@ -14,3 +14,6 @@
 // it; null when decode gives an empty image (failures are not kept).
 std::shared_ptr<const CPackedImage> SharedImage(const std::string& key,
                                                 const std::function<CPackedImage()>& decode);
+
+// Bytes the pixels of every image held now take.
+std::size_t SharedImageBytes();

@@ -11,6 +11,7 @@
 #include "gui/editor_scale.h"
 #include "gui/image_services.h"
 #include "gui/toolkit/bitmap.h"
+#include "gui/toolkit/image_cache.h"
 #include "gui/toolkit/image_codec.h"
 #include "platform/platform.h"
 #include "runtime/module_path.h"
@@ -223,13 +224,33 @@ TEST(SharedImagesTest, TenEditorsAtTwiceTheSizeHoldOneCopyOfEachSharperImage) {
   for (int i = 0; i < 10; ++i) {
     auto& p = plugins.emplace_back(std::make_unique<DrawingPlugin>());
     p->plugin->dispatcher(effVendorSpecific, kScaleRequestIndex, kScaleRequestValue, nullptr, 2.0f);
-    p->effect->SetString(3, "zeft_gfx\\needles.png");
-    p->effect->draw = [](DrawingEffect& e) { e.Blit(3); };
+    p->effect->SetString(5, "zeft_gfx\\optbut.png");
+    p->effect->draw = [](DrawingEffect& e) { e.Blit(5); };
     p->render();
   }
-  CBitmap* first = plugins[0]->effect->ImageTable[3].ImageHandle->bitmap();
-  EXPECT_EQ(first->pixelsAt(2.0)->width(), 464);
+  CBitmap* first = plugins[0]->effect->ImageTable[5].ImageHandle->bitmap();
+  EXPECT_EQ(first->pixelsAt(2.0)->width(), 24);
   for (auto& p : plugins) {
-    EXPECT_EQ(p->effect->ImageTable[3].ImageHandle->bitmap()->pixelsAt(2.0), first->pixelsAt(2.0));
+    EXPECT_EQ(p->effect->ImageTable[5].ImageHandle->bitmap()->pixelsAt(2.0), first->pixelsAt(2.0));
   }
+}
+
+// The artwork of a scale is decoded when an editor at that scale first
+// draws, and let go with the last plug-in holding it.
+TEST(SharedImagesTest, TheArtworkOfAScaleIsDecodedOnlyForAnEditorAtIt) {
+  const std::size_t before = SharedImageBytes();
+  const std::size_t button =
+      DecodeImage(platform::ResourceData(5)).size() +
+      DecodeImage(platform::ResourceData(5, platform::ArtworkSet::k2x)).size();
+  {
+    DrawingPlugin p;
+    p.plugin->dispatcher(effVendorSpecific, kScaleRequestIndex, kScaleRequestValue, nullptr, 2.0f);
+    p.effect->SetString(5, "zeft_gfx\\optbut.png");
+    p.effect->draw = [](DrawingEffect& e) { e.Blit(5); };
+    p.dispatch(effEditOpen);
+    EXPECT_EQ(SharedImageBytes(), before);
+    p.render();
+    EXPECT_EQ(SharedImageBytes() - before, button);
+  }
+  EXPECT_EQ(SharedImageBytes(), before);
 }
