@@ -26,10 +26,7 @@ int Pixels(double units) { return static_cast<int>(std::lround(units * kScale));
 
 class ScaledWin32WindowTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NE(host_, nullptr);
-    ASSERT_EQ(p_.AskScale(static_cast<float>(kScale)), 1);
-  }
+  void SetUp() override { ASSERT_NE(host_, nullptr); }
   void TearDown() override {
     p_.Dispatch(effEditClose);
     DestroyWindow(host_);
@@ -50,6 +47,14 @@ class ScaledWin32WindowTest : public testing::Test {
   }
 
   HWND editor() const { return static_cast<HWND>(p_.Editor().getFrame()->getSystemWindow()); }
+  std::pair<int, int> clientSize() const {
+    RECT client{};
+    GetClientRect(editor(), &client);
+    return {client.right, client.bottom};
+  }
+  bool showsThePanelAt(double scale) {
+    return idleUntil([&] { return ShowsImage(screenshot(), "bg.png", {0, 40, 80, 150}, scale); });
+  }
   void pointerTo(double x, double y) const {
     synthetic::MovePointer(editor(), Pixels(x), Pixels(y));
   }
@@ -98,6 +103,7 @@ class ScaledWin32WindowTest : public testing::Test {
 };
 
 TEST_F(ScaledWin32WindowTest, IsTwiceTheSizeShowsTheSharpPanelAndTakesADrag) {
+  ASSERT_EQ(p_.AskScale(static_cast<float>(kScale)), 1);
   ERect* rect = nullptr;
   p_.Dispatch(effEditGetRect, 0, 0, &rect);
   ASSERT_NE(rect, nullptr);
@@ -105,13 +111,8 @@ TEST_F(ScaledWin32WindowTest, IsTwiceTheSizeShowsTheSharpPanelAndTakesADrag) {
   EXPECT_EQ(rect->bottom - rect->top, 720);
   ASSERT_EQ(p_.Dispatch(effEditOpen, 0, 0, host_), 1);
   ASSERT_EQ(GetWindow(host_, GW_CHILD), editor());
-  RECT client{};
-  GetClientRect(editor(), &client);
-  EXPECT_EQ(client.right, 800);
-  EXPECT_EQ(client.bottom, 720);
-  EXPECT_TRUE(idleUntil([&] {
-    return ShowsImage(screenshot(), "bg.png", {0, 40, 80, 150}, kScale);
-  }));
+  EXPECT_EQ(clientSize(), std::make_pair(800, 720));
+  EXPECT_TRUE(showsThePanelAt(kScale));
 
   const TLevelerPanel& panel = p_.Leveler().panel;
   const TKnobState& gain = panel.knobs[0];
@@ -139,6 +140,21 @@ TEST_F(ScaledWin32WindowTest, IsTwiceTheSizeShowsTheSharpPanelAndTakesADrag) {
   synthetic::MouseButton(MOUSEEVENTF_LEFTUP);
   synthetic::Key(VK_CONTROL, false);
   idleUntil([] { return GetKeyState(VK_LBUTTON) >= 0; });
+}
+
+// A host that moves its window to another screen says so while the editor
+// is open: the window takes the new size and the host is asked to fit.
+TEST_F(ScaledWin32WindowTest, AScaleSaidWhileOpenResizesTheWindow) {
+  ASSERT_EQ(p_.Dispatch(effEditOpen, 0, 0, host_), 1);
+  EXPECT_EQ(clientSize(), std::make_pair(400, 360));
+  EXPECT_TRUE(showsThePanelAt(1.0));
+  ASSERT_EQ(p_.AskScale(static_cast<float>(kScale)), 1);
+  EXPECT_EQ(clientSize(), std::make_pair(800, 720));
+  const std::vector<HostCall> resized = p_.host.CallsOf(audioMasterSizeWindow);
+  ASSERT_EQ(resized.size(), 1u);
+  EXPECT_EQ(resized[0].index, 800);
+  EXPECT_EQ(resized[0].value, 720);
+  EXPECT_TRUE(showsThePanelAt(kScale));
 }
 
 }  // namespace
