@@ -42,8 +42,7 @@ class CPackedImage {
     std::size_t offset;
     bool opaque;
   };
-  template <typename PixelAt>
-  void pack(int width, int height, PixelAt pixelAt);
+  void pack(int width, int height, const std::uint8_t* rgba, bool premultiplied);
 
   int width_ = 0;
   int height_ = 0;
