@@ -6,7 +6,9 @@
 // The variables are grouped by the thread that writes them. Whatever one
 // thread writes and another reads is a SharedDouble (a relaxed atomic); the
 // audio thread's own state stays plain. Every group resets to zeros, which
-// is what an open does to all of them.
+// is what an open does to all of them, except the meter's two values: they
+// rest at no reduction until audio moves them, since hosts often show the
+// editor before they send any.
 #pragma once
 
 #include <array>
@@ -30,7 +32,8 @@ struct TLevelerControls {
 // the control section, the signal path and the panel.
 struct TLevelerSetup {
   SharedDouble sampleRate, inputCount, blockSize, tempo;
-  SharedDouble buildLabel, meterSmoothing, meterHold, meterPivotX, meterPivotY;
+  SharedDouble buildLabel, meterSmoothing, meterPivotX, meterPivotY;
+  SharedDouble meterHold = 1.0;  // the readout's held gain
   SharedDouble ceilingRelease, tableBase, tableScale, tableLimit, checkInterval;
   SharedDouble slowCoef, detLowCoef, detHighCoef, fat200Coef, fat400Coef;
   SharedDouble quietCoef, shapeCoef, holdRelease, peakRelease, holdMix;
@@ -44,7 +47,8 @@ struct TLevelerSetup {
 struct TLevelerState {
   SharedDouble windowLimit, active;
   SharedDouble detHighState, detLowState, fat200State, fat400State;
-  SharedDouble ceiling, meterGain;
+  SharedDouble ceiling;
+  SharedDouble meterGain = 1.0;
   // Frames of the current window, a whole number of them: counted in an
   // integer, whose short add keeps the idle loop's per-frame chain short.
   std::int64_t windowCount;
