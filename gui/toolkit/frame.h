@@ -50,6 +50,7 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   void pointerPressed(double x, double y, std::int32_t buttons) override;
   void pointerReleased(double x, double y, std::int32_t buttons) override;
   void pointerMoved(double x, double y, std::int32_t buttons) override;
+  void pointerCaptureLost() override;
 
   void paint(const CRect& area);
   CView* viewAt(const CPoint& where) const noexcept;
@@ -60,6 +61,10 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   CPixelBuffer pixels_;
   std::vector<CView*> views_;
   CView* captured_ = nullptr;
+  // The press that took the capture, and where the pointer was last seen:
+  // a capture lost is released there.
+  std::int32_t capturedButtons_ = 0;
+  CPoint lastPointer_;
   CRect invalid_;
   std::unique_ptr<platform::NativeWindow> window_;
 };

@@ -123,12 +123,14 @@ class X11Window final : public NativeWindow {
   }
 
   void capturePointer() override {
-    XGrabPointer(display_, window_, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-    XFlush(display_);
+    grabSerial_ = NextRequest(display_);
+    grabbed_ = XGrabPointer(display_, window_, False,
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                            GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
   }
 
   void releasePointer() override {
+    grabbed_ = false;
     XUngrabPointer(display_, CurrentTime);
     XFlush(display_);
   }
@@ -171,8 +173,35 @@ class X11Window final : public NativeWindow {
       case MotionNotify:
         client_.pointerMoved(event.xmotion.x, event.xmotion.y, x11::MotionBits(event.xmotion.state));
         break;
+      // The server ends a grab whose window stops showing (the host hid
+      // or unmapped it), which the window sees as the pointer leaving; a
+      // grab of the keyboard by another program (a window switcher) takes
+      // the focus.
+      case LeaveNotify:
+        if (endsOurGrab(event.xcrossing)) lost();
+        break;
+      case UnmapNotify: lost(); break;
+      case FocusOut:
+        if (event.xfocus.mode == NotifyGrab) lost();
+        break;
       default: break;
     }
+  }
+
+  // A crossing after the grab made last (the server numbers events after
+  // the last request it had done) that ended it: an ungrab by the server,
+  // or a leave because the window no longer shows.
+  bool endsOurGrab(const XCrossingEvent& crossing) const {
+    if (!grabbed_ || crossing.serial < grabSerial_) return false;
+    if (crossing.mode == NotifyUngrab) return true;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window_, &attributes) != 0 &&
+           attributes.map_state != IsViewable;
+  }
+
+  void lost() {
+    grabbed_ = false;
+    client_.pointerCaptureLost();
   }
 
   void pressed(const XButtonEvent& press) {
@@ -193,6 +222,8 @@ class X11Window final : public NativeWindow {
   Channel red_{0}, green_{0}, blue_{0};
   unsigned long alphaBits_ = 0;
   x11::DoubleClickDetector doubleClicks_;
+  bool grabbed_ = false;
+  unsigned long grabSerial_ = 0;
 };
 
 }  // namespace
@@ -204,8 +235,8 @@ std::unique_ptr<NativeWindow> CreateChildWindow(void* parent, int width, int hei
   if (display == nullptr) return nullptr;
   const auto parentWindow = static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent));
   XSetWindowAttributes attributes{};
-  attributes.event_mask =
-      ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                          LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
   attributes.background_pixmap = None;
   Window window = 0;
   {

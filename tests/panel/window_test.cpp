@@ -48,4 +48,28 @@ TEST_F(PanelWindowTest, DraggingTheGainKnobUpFortyPixelsRaisesGainByTwo) {
   EXPECT_TRUE(p_.host.CallsOf(audioMasterAutomate).empty());
 }
 
+// The host hides its window in the middle of a drag, and the release goes
+// elsewhere: the drag ends there, and the knob no longer follows the pointer.
+TEST_F(PanelWindowTest, ADragWhoseGrabIsLostEndsWhereThePointerWas) {
+  const TLevelerPanel& panel = p_.Leveler().panel;
+  const TKnobState& gain = panel.knobs[0];
+  PointerTo(90, 250);
+  ASSERT_TRUE(IdleUntil([&] { return gain.hover == 1; }));
+  Button(true);
+  ASSERT_TRUE(IdleUntil([&] { return gain.dragging == 1; }));
+  PointerTo(90, 230);
+  ASSERT_TRUE(IdleUntil([&] { return panel.pointerY == 230; }));
+  host_.Show(false);
+  ASSERT_TRUE(IdleUntil([&] { return gain.dragging == 0; }));
+  EXPECT_EQ(p_.Leveler().MouseButtons, 0.0);
+  EXPECT_FLOAT_EQ(p_.GetParameter(1), 0.1f);
+  host_.Show(true);
+  for (int y = 220; y >= 190; y -= 10) {  // the button still held, outside any grab
+    PointerTo(90, y);
+    ASSERT_TRUE(IdleUntil([&] { return panel.pointerY == y; })) << "y " << y;
+  }
+  EXPECT_FLOAT_EQ(p_.GetParameter(1), 0.1f);
+  Button(false);
+}
+
 }  // namespace
