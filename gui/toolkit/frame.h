@@ -27,7 +27,8 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   // The child window's system handle; null off screen.
   void* getSystemWindow() const noexcept;
 
-  // Takes over the caller's reference to view.
+  // Takes over the caller's reference to view; when it throws, the
+  // reference stays with the caller.
   void addView(CView* view);
 
   // Window events, then a repaint of what became invalid.
