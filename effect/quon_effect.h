@@ -59,6 +59,21 @@ struct TLevelerState {
   void Reset() noexcept { *this = TLevelerState{}; }
 };
 
+// The settings the signal path reads, taken from the shared ones once per
+// block: the frames then read plain doubles, which need no ordering and
+// stay in registers. Used on the audio thread only.
+struct TLevelerBlockSettings {
+  double drive, makeupGain, slowExponent, emphasisAmount, loudCoef, coloration;
+  double ceilingRelease, tableBase, tableScale, tableLimit, checkInterval, slowCoef;
+  double detLowCoef, detHighCoef, fat200Coef, fat400Coef, quietCoef, shapeCoef;
+  double holdRelease, peakRelease, holdMix;
+  // Memory block 0, where the shape table lives, or null while it is
+  // missing (the table then reads as zeros).
+  const double* tableBlock;
+
+  void Take(const TLevelerControls& c, const TLevelerSetup& s, const double* block0) noexcept;
+};
+
 // The host's transport as the block section last asked for it; kept, not used.
 struct TLevelerTransport {
   double transportTempo, timeSigNumerator, timeSigDenominator, playing, recording, ppqPos;
@@ -114,6 +129,8 @@ class TQuonEffect : public TQuon {
   TLevelerPanel panel{};
 
  private:
+  TLevelerBlockSettings block_{};
+
   void RunFramesDirectly() noexcept;
   void BuildShapeTable();
   void AskTransport() noexcept;
@@ -125,7 +142,7 @@ class TQuonEffect : public TQuon {
   double DetectorLevel() noexcept;
   double GainFromLevel(double detLevel) noexcept;
   double ShapeAt(double level) const noexcept;
-  double TableCell(const double* block0, double x) const noexcept;
+  double TableCell(double x) const noexcept;
   void ColorAndOutput(double inL, double inR, double gain) noexcept;
 
   // The panel's elements, in drawing order.
