@@ -5,7 +5,7 @@
 //
 // The variables are grouped by the thread that writes them. Whatever one
 // thread writes and another reads is a SharedDouble (a relaxed atomic); the
-// audio thread's own state stays plain. Every group resets to zeros, which
+// audio thread's own state, and its copy of the settings, stay plain. Every group resets to zeros, which
 // is what an open does to all of them, except the meter's two values: they
 // rest at no reduction until audio moves them, since hosts often show the
 // editor before they send any.
@@ -60,8 +60,9 @@ struct TLevelerState {
 };
 
 // The settings the signal path reads, taken from the shared ones once per
-// block: the frames then read plain doubles, which need no ordering and
-// stay in registers. Used on the audio thread only.
+// block: the frames then read plain doubles, which the compiler may keep
+// in registers, instead of atomics, which it must load every frame. Used
+// on the audio thread only.
 struct TLevelerBlockSettings {
   double drive, makeupGain, slowExponent, emphasisAmount, loudCoef, coloration;
   double ceilingRelease, tableBase, tableScale, tableLimit, checkInterval, slowCoef;

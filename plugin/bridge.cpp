@@ -17,18 +17,17 @@ constexpr int kEditorHeight = 360;
 
 TQuon& Runtime(CVeST* host) noexcept { return *VeST_GetRuntime(host); }
 
-// Entries that reach code which allocates run in the guard
-// (plugin/guarded.h): one that fails does nothing, or answers 0 or no chunk.
 void OnCreate(CVeST* host) noexcept {
-  Guarded([&] {
-    const TQuon& runtime = Runtime(host);
-    VeST_SetNumInputs(host, runtime.ChannelCount);
-    VeST_SetNumOutputs(host, runtime.ChannelCount);
-    VeST_SetUniqueID(host, runtime.UniqueId);
-    VeST_CreateEditor(host, kEditorWidth, kEditorHeight);
-    VeST_SetProgramsAreChunks(host, true);
-  });
+  const TQuon& runtime = Runtime(host);
+  VeST_SetNumInputs(host, runtime.ChannelCount);
+  VeST_SetNumOutputs(host, runtime.ChannelCount);
+  VeST_SetUniqueID(host, runtime.UniqueId);
+  VeST_CreateEditor(host, kEditorWidth, kEditorHeight);
+  VeST_SetProgramsAreChunks(host, true);
 }
+
+// Entries that run hooks or code which allocates do so in the guard
+// (plugin/guarded.h): one that fails does nothing, or answers 0 or no chunk.
 
 void OnDestroy(CVeST* host) noexcept { delete VeST_GetRuntime(host); }
 void OnOpen(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoOpen(); }); }
