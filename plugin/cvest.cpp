@@ -134,8 +134,12 @@ VstInt32 CVeST::processEvents(VstEvents* events) {
   for (VstInt32 i = 0; i < events->numEvents; ++i) {
     const VstEvent* event = events->events[i];
     if (event == nullptr || event->type != kVstMidiType) continue;
+    // Through a copy, so that the slot is written by one assignment, which
+    // the thread sanitizer sees (it misses a copy the compiler inlines).
+    VstMidiEvent midi;
+    std::memcpy(&midi, event, sizeof midi);
     const VstInt32 slot = midiWriteIndex.load(std::memory_order_relaxed);
-    std::memcpy(&midiEvents[static_cast<std::size_t>(slot)], event, sizeof(VstMidiEvent));
+    midiEvents[static_cast<std::size_t>(slot)] = midi;
     midiWriteIndex.store(slot + 1 == kMidiRingSize ? 0 : slot + 1, std::memory_order_release);
   }
   return 1;
