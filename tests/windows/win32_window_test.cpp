@@ -152,7 +152,8 @@ TEST_F(Win32WindowTest, ADragWhoseCaptureIsLostIsReleasedWhereThePointerWas) {
   EXPECT_EQ(log_.back().where.x, 60);
   EXPECT_EQ(log_.back().where.y, 70);
   EXPECT_EQ(log_.back().buttons, kLButton);
-  button(MOUSEEVENTF_LEFTUP);
+  button(MOUSEEVENTF_LEFTUP);  // to the parent, which holds the capture
+  ASSERT_TRUE(idleUntil([] { return GetKeyState(VK_LBUTTON) >= 0; }));
   ReleaseCapture();
   pointer(100, 100);
   ASSERT_TRUE(idleUntil([&] { return log_.back().kind == 'm' && log_.back().where.x == 100; }));

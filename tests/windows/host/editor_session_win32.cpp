@@ -121,8 +121,8 @@ void LoseCaptureMidDrag(const PluginInstance& plugin, HWND editor, HWND host) {
   Idle(plugin, 100);
   SetCapture(host);
   synthetic::MouseButton(MOUSEEVENTF_LEFTUP);
+  Idle(plugin, 100);  // the release goes to the host, which holds the capture
   ReleaseCapture();
-  Idle(plugin, 100);
   for (int step = 1; step <= 4; ++step) {
     synthetic::MovePointer(editor, kGainX, kGainY - 20 - 10 * step);
     Idle(plugin, 100);
