@@ -2,7 +2,8 @@
 // Any allocation a host call makes may fail. This program replaces the
 // allocator, counts the allocations of one round of host calls (creation,
 // open, resume, processing, parameter texts, state save and restore, the
-// editor opened off screen and redrawn, suspend), then plays the round once
+// editor opened in a host's window, idled and redrawn, suspend), then plays
+// the round once
 // for every one of them with just that allocation failing. Each time the
 // process must go on, a normal round on the same instance must then give
 // what a fresh instance gives, and closing the instance must leave no
@@ -22,6 +23,43 @@
 #include "gui/editor_snapshot.h"
 #include "plugin/vst/aeffect.h"
 #include "plugin/zeft_plugin.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+
+// Stands in for the host's window; its thread's messages reach the editor
+// through the loop a host runs.
+class HostWindow {
+ public:
+  HostWindow()
+      : window_(CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 360,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr)) {}
+  ~HostWindow() { DestroyWindow(window_); }
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+
+  void* handle() const { return window_; }
+  void DeliverMessages() const {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+
+ private:
+  HWND window_;
+};
+#else
+#include "support/x11_host_window.h"
+
+// Stands in for the host's window; the editor reads its own events when idled.
+class HostWindow {
+ public:
+  void* handle() const { return window_.handle(); }
+  void DeliverMessages() const {}
+
+ private:
+  X11HostWindow window_{400, 360, 0};
+};
+#endif
 
 namespace {
 
@@ -192,7 +230,7 @@ void Part(const char* name) {
 
 // One round of a host's calls on an instance, made first when there is
 // none. Nothing in it depends on what an earlier round on the instance left.
-Outcome Round(AEffect*& effect) {
+Outcome Round(AEffect*& effect, const HostWindow& host) {
   Outcome outcome;
   Part("creation");
   if (effect == nullptr) effect = IntoPlugin([] { return CreateZeftPlugin(Host); });
@@ -236,17 +274,17 @@ Outcome Round(AEffect*& effect) {
   for (int i = 0; i < 5; ++i) outcome.restored.push_back(GetParameter(effect, i));
 
   Part("editor open and redraws");
-  Dispatch(effect, effEditOpen);
+  // The first draw after the open, read back; then one idle, which paints
+  // the window once (more would depend on when the system shows it).
+  Dispatch(effect, effEditOpen, 0, 0, host.handle());
   EditorSnapshot snapshot;
-  for (int redraw = 0; redraw < 2; ++redraw) {
-    snapshot = {};
-    Dispatch(effect, effVendorSpecific, kEditorSnapshotTag, 0, &snapshot);
-    Dispatch(effect, effEditIdle);
-  }
+  Dispatch(effect, effVendorSpecific, kEditorSnapshotTag, 0, &snapshot);
   if (snapshot.rgba != nullptr) {
     outcome.picture = Hash(snapshot.rgba, static_cast<std::size_t>(snapshot.width) *
                                               static_cast<std::size_t>(snapshot.height) * 4);
   }
+  IntoPlugin([&] { host.DeliverMessages(); });
+  Dispatch(effect, effEditIdle);
   Part("editor close and suspend");
   Dispatch(effect, effEditClose);
   Dispatch(effect, effMainsChanged, 0, 0);
@@ -260,14 +298,16 @@ void Close(AEffect*& effect) {
 }
 
 TEST(AllocationFailure, EveryAllocationOfAHostRoundMayFail) {
+  const HostWindow host;
+  ASSERT_NE(host.handle(), nullptr) << "no host window (on Linux, run through with_xvfb.sh)";
   // The first round in the process also makes what the process keeps.
   AEffect* effect = nullptr;
-  const Outcome expected = Round(effect);
+  const Outcome expected = Round(effect, host);
   ASSERT_NE(effect, nullptr);
   ASSERT_FALSE(expected.chunk.empty());
   ASSERT_NE(expected.picture, 0u);
   {
-    const Outcome second = Round(effect);
+    const Outcome second = Round(effect, host);
     ASSERT_TRUE(second == expected) << "a second round differs:" << Differences(second, expected);
   }
   Close(effect);
@@ -278,7 +318,7 @@ TEST(AllocationFailure, EveryAllocationOfAHostRoundMayFail) {
   {
     parts = &partStarts;
     allocations.Arm(0);
-    const Outcome counted = Round(effect);
+    const Outcome counted = Round(effect, host);
     allocations.armed = false;
     parts = nullptr;
     EXPECT_TRUE(counted == expected) << "a round on a fresh instance differs:"
@@ -297,12 +337,12 @@ TEST(AllocationFailure, EveryAllocationOfAHostRoundMayFail) {
   for (long k = 1; k <= points; ++k) {
     const long outstanding = allocations.outstanding;
     allocations.Arm(k);
-    const bool finite = Round(effect).AudioIsFinite();
+    const bool finite = Round(effect, host).AudioIsFinite();
     allocations.armed = false;
     EXPECT_GE(allocations.seen, k) << "allocation " << k << " was never made";
     EXPECT_TRUE(finite) << "with allocation " << k << " failing, the output is not finite";
     {
-      const Outcome after = Round(effect);
+      const Outcome after = Round(effect, host);
       EXPECT_TRUE(after == expected) << "after allocation " << k
                                      << " failed, the next round differs:"
                                      << Differences(after, expected);
