@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <mutex>
+
+#include "host/plugin_locator.h"
 
 namespace host {
 namespace {
@@ -65,6 +68,23 @@ void CheckIsFile(const std::string& path) {
   if (S_ISDIR(info.st_mode)) throw HostError(path + ": is a folder, not a plug-in");
 }
 
+// Windows executables and libraries begin with "MZ"; dlopen would only
+// call one an invalid ELF header.
+void CheckNotWindows(const std::string& path) {
+  std::array<char, 2> magic{};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return;
+  const bool read = std::fread(magic.data(), 1, magic.size(), file) == magic.size();
+  std::fclose(file);
+  if (read && magic[0] == 'M' && magic[1] == 'Z') {
+    throw HostError(path + " is a Windows plug-in; this zeft-host loads Linux plug-ins");
+  }
+}
+
+// Plug-ins are opened and closed one at a time, as hosts do on their main
+// thread; some rely on it. Processing runs in parallel.
+std::mutex openingAndClosing;
+
 using EntryProc = AEffect* (*)(audioMasterCallback);
 
 EntryProc FindEntry(void* library) {
@@ -95,20 +115,15 @@ VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr, vo
   }
 }
 
-std::string DefaultPluginPath() {
-  std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return (executable.parent_path() / "ZEFT.so").string();
-}
-
-Plugin::Plugin(const std::string& path) : path_(path), session_(std::make_unique<HostSession>()) {
+Plugin::Plugin(const std::string& name)
+    : path_(LocatePlugin(name)), session_(std::make_unique<HostSession>()) {
+  const std::string& path = path_;
   CheckIsFile(path);
-  // Plug-ins are loaded by path; a bare name would make dlopen search the
-  // library path instead of the current folder.
-  const std::string loadPath = path.find('/') == std::string::npos ? "./" + path : path;
-  library_ = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  CheckNotWindows(path);
+  const std::lock_guard lock(openingAndClosing);
+  library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library_ == nullptr) {
-    throw HostError(path + " is not a VST 2.4 plug-in: " + LoaderReason(loadPath));
+    throw HostError(path + " is not a VST 2.4 plug-in: " + LoaderReason(path));
   }
   const EntryProc entry = FindEntry(library_);
   if (entry == nullptr) {
@@ -129,6 +144,7 @@ Plugin::Plugin(const std::string& path) : path_(path), session_(std::make_unique
 
 Plugin::~Plugin() {
   if (started_) Stop();
+  const std::lock_guard lock(openingAndClosing);
   Dispatch(effClose);
   dlclose(library_);
 }

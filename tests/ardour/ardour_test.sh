@@ -4,8 +4,15 @@
 # non-default settings; the render must equal `zeft-host process` on the
 # same input and settings, and the saved session must reopen with ZEFT's
 # settings, carried by the chunk ZEFT gave Ardour.
-# Usage: ardour_test.sh ZEFT_HOST ZEFT_SO RENDER_CHECK
+# Usage: ardour_test.sh [--installed] ZEFT_HOST ZEFT_SO RENDER_CHECK
+# With --installed, ZEFT_SO is where Ardour looks by itself (/usr/lib/vst):
+# no plug-in folder is configured, so Ardour's own search must find it.
 set -eu
+installed=false
+if [ "$1" = --installed ]; then
+  installed=true
+  shift
+fi
 host=$1
 plugin=$2
 check=$3
@@ -18,15 +25,22 @@ values="0.7 0.6 0.3 0.4 1.0"
 settings="--set Peak=0.7n --set Gain=0.6n --set Comp/Lim=0.3n --set Emphasis=0.4n --set Mode=1.0n"
 
 # A private home keeps Ardour's plug-in cache and settings out of the
-# user's; the plug-in's folder must be known to every Ardour command.
+# user's; the plug-in's folder, unless installed, must be known to every
+# Ardour command.
 export HOME="$work/home"
-export LXVST_PATH="$work/plugins"
-mkdir -p "$HOME" "$LXVST_PATH"
-cp "$plugin" "$LXVST_PATH/ZEFT.so"
-# Ardour trusts its scan of a plug-in only when the scan is newer than the
-# file, to the second.
-touch -d "1 minute ago" "$LXVST_PATH/ZEFT.so"
-LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -f "$LXVST_PATH/ZEFT.so" \
+mkdir -p "$HOME"
+if $installed; then
+  unset LXVST_PATH
+else
+  export LXVST_PATH="$work/plugins"
+  mkdir -p "$LXVST_PATH"
+  cp "$plugin" "$LXVST_PATH/ZEFT.so"
+  plugin="$LXVST_PATH/ZEFT.so"
+  # Ardour trusts its scan of a plug-in only when the scan is newer than
+  # the file, to the second.
+  touch -d "1 minute ago" "$plugin"
+fi
+LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -f "$plugin" \
   >"$work/scan.log" 2>&1 || { cat "$work/scan.log"; exit 1; }
 
 "$host" generate "$work/music.wav" --format float >/dev/null
@@ -49,7 +63,8 @@ silence=2300
 while :; do
   "$check" pad "$work/music.wav" "$work/padded.wav" $silence
   # shellcheck disable=SC2086
-  "$host" process "$work/padded.wav" "$work/direct.wav" --block 1024 $settings >/dev/null
+  "$host" process "$work/padded.wav" "$work/direct.wav" --plugin "$plugin" --block 1024 --force \
+    $settings >/dev/null
   if "$check" same "$work/ardour.wav" "$work/direct.wav" $silence >"$work/compare.log"; then
     echo "Ardour's render equals zeft-host's after $silence frames of silence:"
     cat "$work/compare.log"
