@@ -5,7 +5,10 @@
 //
 // Runs on the audio thread. Each stage loads the state it updates into
 // locals and stores it once, so the frame's long dependency chain runs in
-// registers; the shape table is read without ever creating memory.
+// registers; the shape table is read without ever creating memory. The
+// stages are forced inline into the one out-of-line frame function: left to
+// itself the compiler calls two of them, and each call spills the chain to
+// the stack, which costs most when the core is shared.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -97,7 +100,7 @@ inline bool TQuonEffect::Bypass(double inL, double inR, double magnitude) noexce
 
 // The previous output frame (the louder channel), with its content above
 // 16 kHz emphasised and below 60 Hz removed, times the drive.
-inline double TQuonEffect::DetectorLevel() noexcept {
+[[gnu::always_inline]] inline double TQuonEffect::DetectorLevel() noexcept {
   const double lastOutL = state.lastOutL;
   const double lastOutR = state.lastOutR;
   const double d = std::fabs(lastOutL) >= std::fabs(lastOutR) ? lastOutL : lastOutR;
@@ -116,7 +119,7 @@ inline double TQuonEffect::DetectorLevel() noexcept {
 
 // Envelopes, the fast stage's program-dependent mean square through the
 // shape table, and the slow stage's one-second mean square with its power law.
-inline double TQuonEffect::GainFromLevel(double detLevel) noexcept {
+[[gnu::always_inline]] inline double TQuonEffect::GainFromLevel(double detLevel) noexcept {
   const double peakEnv = Larger(detLevel + (state.peakEnv - detLevel) * block_.peakRelease, detLevel);
   double holdEnv = state.holdEnv;
   if (peakEnv > holdEnv) {
@@ -150,7 +153,7 @@ inline double TQuonEffect::GainFromLevel(double detLevel) noexcept {
 
 // The shape table at level r, interpolated linearly. Positions above the
 // table read the zeros beyond it.
-inline double TQuonEffect::ShapeAt(double r) const noexcept {
+[[gnu::always_inline]] inline double TQuonEffect::ShapeAt(double r) const noexcept {
   double p = Smaller(block_.tableLimit, r * block_.tableScale);
   double i;
   if (p > 1) {
@@ -169,7 +172,7 @@ inline double TQuonEffect::ShapeAt(double r) const noexcept {
 // where ToInt is a plain conversion; taking that path directly, through the
 // block the block section found, spares the frame ToInt's rounding steps
 // and a block lookup. Other cells go the general way.
-inline double TQuonEffect::TableCell(double x) const noexcept {
+[[gnu::always_inline]] inline double TQuonEffect::TableCell(double x) const noexcept {
   if (x >= 0 && x < CQuonMemory::kBlockCells) {
     const auto index = static_cast<std::int32_t>(x);
     if (static_cast<double>(index) == x) {
@@ -183,7 +186,7 @@ inline double TQuonEffect::TableCell(double x) const noexcept {
 // reduction k; then the gain keeps a 10 % unreduced share (at most 20 dB of
 // reduction), make-up gain follows, and the ceiling keeps the output below
 // full scale with an instant rise and a two-second fall.
-inline void TQuonEffect::ColorAndOutput(double inL, double inR, double gain) noexcept {
+[[gnu::always_inline]] inline void TQuonEffect::ColorAndOutput(double inL, double inR, double gain) noexcept {
   const double k = 1 - gain;
   double mid = (inL + inR) * 0.5;
   double side = (inL - inR) * 0.5;
