@@ -3,7 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <new>
+#include <memory>
 
 #include "gui/editor_scale.h"
 #include "gui/toolkit/frame.h"
@@ -11,6 +11,7 @@
 #include "gui/vest_view.h"
 #include "platform/platform.h"
 #include "plugin/cvest.h"
+#include "plugin/guarded.h"
 
 CVeSTEditor::CVeSTEditor(CVeST* plugin, std::int32_t width, std::int32_t height) noexcept
     : AEffGUIEditor(plugin), plugin(plugin), width(width), height(height) {
@@ -57,7 +58,7 @@ bool CVeSTEditor::setHostScale(double scale) {
 }
 
 // A host that opens again without closing gets a fresh window; the old one
-// is released first.
+// is released first. The frame and its view are made whole or not at all.
 bool CVeSTEditor::open(void* parentWindow) {
   close();
   AEffGUIEditor::open(parentWindow);
@@ -66,9 +67,11 @@ bool CVeSTEditor::open(void* parentWindow) {
   // that differs now (the parent's screen is not the one it asked about)
   // is reported.
   const bool rescaled = takeScale(chosenScale(parentWindow, parentWindow != nullptr));
-  frame = new CFrame(size, parentWindow, this, scale_);
-  view = new CVeSTView(size, plugin);
-  frame->addView(view);
+  std::unique_ptr<CFrame, CForget> made(new CFrame(size, parentWindow, this, scale_));
+  std::unique_ptr<CVeSTView, CForget> madeView(new CVeSTView(size, plugin));
+  made->addView(madeView.get());
+  view = madeView.release();
+  frame = made.release();
   if (rescaled) askHostToResize();
   return true;
 }
@@ -91,12 +94,10 @@ static CVeSTEditor* EditorOf(CVeST* host) noexcept {
 
 std::int32_t VeST_CreateEditor(CVeST* host, std::int32_t width, std::int32_t height) noexcept {
   if (host == nullptr || host->getEditor() != nullptr) return 0;
-  try {
+  return Guarded(0, [&] {
     new CVeSTEditor(host, width, height);  // registers itself; the plug-in object owns it
     return 1;
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+  });
 }
 
 std::int32_t VeST_GetEditorSize(CVeST* host, std::int32_t* width, std::int32_t* height) noexcept {

@@ -33,7 +33,8 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   // The child window's system handle; null off screen.
   void* getSystemWindow() const noexcept;
 
-  // Takes over the caller's reference to view.
+  // Takes over the caller's reference to view; when it throws, the
+  // reference stays with the caller.
   void addView(CView* view);
 
   // Window events, then a repaint of what became invalid.
@@ -56,6 +57,7 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   void pointerPressed(double x, double y, std::int32_t buttons) override;
   void pointerReleased(double x, double y, std::int32_t buttons) override;
   void pointerMoved(double x, double y, std::int32_t buttons) override;
+  void pointerCaptureLost() override;
 
   void paint(const CRect& area);
   CView* viewAt(const CPoint& where) const noexcept;
@@ -74,6 +76,10 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   CPixelBuffer pixels_;
   std::vector<CView*> views_;
   CView* captured_ = nullptr;
+  // The press that took the capture, and where the pointer was last seen:
+  // a capture lost is released there.
+  std::int32_t capturedButtons_ = 0;
+  CPoint lastPointer_;
   CRect invalid_;  // in pixels
   std::unique_ptr<platform::NativeWindow> window_;
 };
