@@ -9,6 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "formats/vst3/host/module.h"
+#include "formats/vst3/host/vst2_shim.h"
+
 namespace host {
 namespace {
 
@@ -102,35 +105,55 @@ std::string DefaultPluginPath() {
 }
 
 Plugin::Plugin(const std::string& path) : path_(path), session_(std::make_unique<HostSession>()) {
-  CheckIsFile(path);
-  // Plug-ins are loaded by path; a bare name would make dlopen search the
-  // library path instead of the current folder.
-  const std::string loadPath = path.find('/') == std::string::npos ? "./" + path : path;
-  library_ = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library_ == nullptr) {
-    throw HostError(path + " is not a VST 2.4 plug-in: " + LoaderReason(loadPath));
-  }
-  const EntryProc entry = FindEntry(library_);
-  if (entry == nullptr) {
-    dlclose(library_);
-    throw HostError(path + " is not a VST 2.4 plug-in: it exports neither VSTPluginMain nor main");
-  }
-  effect_ = entry(&HostCallback);
-  if (effect_ == nullptr || effect_->magic != kEffectMagic) {
-    const bool null = effect_ == nullptr;
-    dlclose(library_);
-    throw HostError(null ? path + ": the plug-in's entry returned no plug-in"
-                         : path + " is not a VST 2.4 plug-in: its descriptor lacks the VST magic");
+  if (vst3::IsModulePath(path)) {
+    LoadVst3Module();
+  } else {
+    LoadLibrary();
   }
   StopTransport(*session_);
   effect_->user = session_.get();
   Dispatch(effOpen);
 }
 
+void Plugin::LoadLibrary() {
+  CheckIsFile(path_);
+  // Plug-ins are loaded by path; a bare name would make dlopen search the
+  // library path instead of the current folder.
+  const std::string loadPath = path_.find('/') == std::string::npos ? "./" + path_ : path_;
+  library_ = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (library_ == nullptr) {
+    throw HostError(path_ + " is not a VST 2.4 plug-in: " + LoaderReason(loadPath));
+  }
+  const EntryProc entry = FindEntry(library_);
+  if (entry == nullptr) {
+    dlclose(library_);
+    throw HostError(path_ + " is not a VST 2.4 plug-in: it exports neither VSTPluginMain nor main");
+  }
+  effect_ = entry(&HostCallback);
+  if (effect_ == nullptr || effect_->magic != kEffectMagic) {
+    const bool null = effect_ == nullptr;
+    dlclose(library_);
+    throw HostError(null ? path_ + ": the plug-in's entry returned no plug-in"
+                         : path_ + " is not a VST 2.4 plug-in: its descriptor lacks the VST magic");
+  }
+}
+
+void Plugin::LoadVst3Module() {
+  std::error_code error;
+  if (!std::filesystem::exists(path_, error)) throw HostError(path_ + ": " + std::strerror(ENOENT));
+  try {
+    vst3Module_ = std::make_unique<vst3::Module>(path_);
+    effect_ = vst3::CreateVst2Shim(*vst3Module_, &HostCallback);
+  } catch (const vst3::ModuleError& failure) {
+    vst3Module_.reset();
+    throw HostError(std::string(failure.what()));
+  }
+}
+
 Plugin::~Plugin() {
   if (started_) Stop();
   Dispatch(effClose);
-  dlclose(library_);
+  if (library_ != nullptr) dlclose(library_);
 }
 
 VstIntPtr Plugin::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {

@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "formats/common/value_display.h"
+#include "gui/toolkit/aeffguieditor.h"
+#include "gui/toolkit/frame.h"
 #include "plugin/cvest.h"
 #include "plugin/zeft_plugin.h"
 #include "runtime/quon.h"
@@ -254,6 +256,14 @@ void ZeftInstance::idleEditor() {
   if (!editorOpen_) return;
   Dispatch(effEditIdle);
   ReportPanelEdits();
+}
+
+int ZeftInstance::editorEventSource() const {
+  if (!editorOpen_) return -1;
+  const auto* editor =
+      static_cast<const AEffGUIEditor*>(static_cast<AudioEffect*>(effect_->object)->getEditor());
+  return editor != nullptr && editor->getFrame() != nullptr ? editor->getFrame()->getEventSource()
+                                                            : -1;
 }
 
 void ZeftInstance::closeEditor() {

@@ -89,6 +89,10 @@ class ZeftInstance {
   void idleEditor();
   void closeEditor();
   bool editorOpen() const { return editorOpen_; }
+  // While the editor is open on X11: the descriptor of its display
+  // connection, readable when events wait for idleEditor(), for hosts that
+  // run the editor from their own loop. -1 otherwise.
+  int editorEventSource() const;
 
   // The descriptor, for tests and checks that need the VST 2.4 view.
   AEffect* effect() const { return effect_; }

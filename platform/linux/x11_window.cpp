@@ -137,6 +137,8 @@ class X11Window final : public NativeWindow {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window_));
   }
 
+  int eventSource() const noexcept override { return ConnectionNumber(display_); }
+
  private:
   // The frame's pixels are opaque (it paints on black), so premultiplied
   // colour is the colour itself.
