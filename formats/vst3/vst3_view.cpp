@@ -23,6 +23,7 @@ Vst3View::Vst3View(Vst3Effect& effect) : effect_(effect) { effect_.addRef(); }
 
 Vst3View::~Vst3View() {
   removed();
+  if (offScreen_ && instance() != nullptr) instance()->closeEditor();
   setFrame(nullptr);
   effect_.viewClosed();
   effect_.release();
@@ -35,7 +36,7 @@ tresult Vst3View::isPlatformTypeSupported(FIDString type) {
 }
 
 tresult Vst3View::attached(void* parent, FIDString type) {
-  if (attached_ || parent == nullptr || isPlatformTypeSupported(type) != kResultTrue ||
+  if (attached_ || offScreen_ || parent == nullptr || isPlatformTypeSupported(type) != kResultTrue ||
       instance() == nullptr || !instance()->openEditor(parent)) {
     return kResultFalse;
   }
@@ -50,6 +51,17 @@ tresult Vst3View::removed() {
   if (instance() != nullptr) instance()->closeEditor();
   attached_ = false;
   return kResultOk;
+}
+
+tresult Vst3View::drawSnapshot(EditorSnapshot* snapshot) {
+  ZeftInstance* zeft = instance();
+  if (snapshot == nullptr || zeft == nullptr) return kInvalidArgument;
+  if (!attached_ && !offScreen_) offScreen_ = zeft->openEditor(nullptr);
+  if (!attached_ && !offScreen_) return kResultFalse;
+  AEffect* effect = zeft->effect();
+  const VstIntPtr drawn =
+      effect->dispatcher(effect, effVendorSpecific, kEditorSnapshotTag, 0, snapshot, 0.0f);
+  return drawn == 1 ? kResultOk : kResultFalse;
 }
 
 void Vst3View::idle() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "formats/vst3/com_object.h"
+#include "formats/vst3/editor_snapshot_interface.h"
 #include "formats/vst3/interface/view.h"
 
 namespace formats {
@@ -18,9 +19,10 @@ class Vst3Effect;
 class ZeftInstance;
 
 #if defined(_WIN32)
-using Vst3ViewBase = vst3::PluginObject<vst3::IPlugView>;
+using Vst3ViewBase = vst3::PluginObject<vst3::IPlugView, vst3::IEditorSnapshot>;
 #else
-using Vst3ViewBase = vst3::PluginObject<vst3::IPlugView, vst3::ITimerHandler, vst3::IEventHandler>;
+using Vst3ViewBase = vst3::PluginObject<vst3::IPlugView, vst3::IEditorSnapshot, vst3::ITimerHandler,
+                                        vst3::IEventHandler>;
 #endif
 
 class Vst3View final : public Vst3ViewBase {
@@ -54,6 +56,10 @@ class Vst3View final : public Vst3ViewBase {
   void VST3_API onFDIsSet(int) override { idle(); }
 #endif
 
+  // The editor drawn off screen, for zeft-host's snapshots; opens it off
+  // screen first when the view is not attached to a window.
+  vst3::tresult VST3_API drawSnapshot(EditorSnapshot* snapshot) override;
+
   // Runs the editor's idle: events, the panel's redraws, edits to report.
   void idle();
 
@@ -69,6 +75,7 @@ class Vst3View final : public Vst3ViewBase {
   Vst3Effect& effect_;
   vst3::IPlugFrame* frame_ = nullptr;
   bool attached_ = false;
+  bool offScreen_ = false;
 #if defined(_WIN32)
   std::uintptr_t timer_ = 0;
 #else

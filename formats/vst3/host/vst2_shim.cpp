@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "formats/vst3/editor_snapshot_interface.h"
 #include "formats/vst3/host/editor_frame.h"
 #include "formats/vst3/host/memory_stream.h"
 #include "formats/vst3/host/parameter_changes.h"
@@ -149,6 +150,7 @@ class ShimEffect {
   bool openView();
   VstIntPtr editorRect(void* ptr);
   VstIntPtr openEditor(void* parent);
+  VstIntPtr drawSnapshot(void* snapshot);
   void closeEditor();
   void editorResized(int width, int height);
 
@@ -365,7 +367,11 @@ VstIntPtr ShimEffect::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
     case effEditGetRect: return editorRect(ptr);
     case effEditOpen: return openEditor(ptr);
     case effEditClose: closeEditor(); return 0;
-    case effEditIdle: frame_.pump(); return 0;
+    case effEditIdle:
+      flushPendingValues();
+      frame_.pump();
+      return 0;
+    case effVendorSpecific: return index == kEditorSnapshotTag ? drawSnapshot(ptr) : 0;
     default: return 0;
   }
 }
@@ -475,10 +481,10 @@ void ShimEffect::takePendingValues() {
   }
 }
 
-// A VST 2.4 host expects a value it set to be in the state it saves next,
-// even before another block: values still waiting for a block go to the
-// processor in a block of no frames, which carries only them. The audio
-// thread waits the few microseconds this takes if it comes meanwhile.
+// A VST 2.4 host expects a value it set to be in what the plug-in shows or
+// saves next, even before another block: values still waiting for a block
+// go to the processor in a block of no frames, which carries only them. The
+// audio thread waits the few microseconds this takes if it comes meanwhile.
 void ShimEffect::flushPendingValues() {
   if (!active_) return;
   while (processing_.exchange(true, std::memory_order_acquire)) {
@@ -576,14 +582,26 @@ VstIntPtr ShimEffect::editorRect(void* ptr) {
   return 1;
 }
 
+// With no parent the view is only made, for snapshots drawn off screen.
 VstIntPtr ShimEffect::openEditor(void* parent) {
   if (attached_) closeEditor();
+  flushPendingValues();
   if (!openView()) return 0;
+  if (parent == nullptr) return 1;
   if (view_->isPlatformTypeSupported(kPlatformType) != kResultOk) return 0;
   view_->setFrame(&frame_);
   attached_ = view_->attached(parent, kPlatformType) == kResultOk;
   if (!attached_) closeEditor();
   return attached_ ? 1 : 0;
+}
+
+VstIntPtr ShimEffect::drawSnapshot(void* snapshot) {
+  auto* drawing = view_ != nullptr ? Query<IEditorSnapshot>(view_) : nullptr;
+  if (drawing == nullptr) return 0;
+  flushPendingValues();
+  const tresult drawn = drawing->drawSnapshot(static_cast<EditorSnapshot*>(snapshot));
+  drawing->release();
+  return drawn == kResultOk ? 1 : 0;
 }
 
 void ShimEffect::closeEditor() {
