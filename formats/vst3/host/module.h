@@ -24,6 +24,11 @@ bool IsModulePath(const std::string& path);
 // otherwise path itself.
 std::string ModuleBinary(const std::string& path);
 
+// The system's dynamic loader, in one file per system.
+void* OpenLibrary(const std::string& path, std::string& error);
+void* LibrarySymbol(void* library, const char* name);
+void CloseLibrary(void* library);
+
 class Module {
  public:
   // Throws ModuleError when the binary does not load, lacks the factory
@@ -37,6 +42,8 @@ class Module {
   const PFactoryInfo& factoryInfo() const { return factoryInfo_; }
   // The first class of the "Audio Module Class" category.
   const PClassInfo& effectClass() const { return effectClass_; }
+  // Whether the binary exports a function of that name.
+  bool exports(const char* name) const { return LibrarySymbol(library_, name) != nullptr; }
 
  private:
   void unload() noexcept;
@@ -48,9 +55,5 @@ class Module {
   PClassInfo effectClass_{};
 };
 
-// The system's dynamic loader, in one file per system.
-void* OpenLibrary(const std::string& path, std::string& error);
-void* LibrarySymbol(void* library, const char* name);
-void CloseLibrary(void* library);
 
 }  // namespace vst3

@@ -63,6 +63,17 @@ VstInt32 VersionNumber(const char* text) {
   return parts[0] * 1000 + parts[1] * 100 + parts[2] * 10 + parts[3];
 }
 
+// The first of the four words a class ID is written as: the same number
+// on every system, whatever the byte order of its 16 bytes.
+uint32 FirstWord(const char* id) {
+  const auto byte = [&](int i) { return static_cast<uint32>(static_cast<unsigned char>(id[i])); };
+#if defined(_WIN32)
+  return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+#else
+  return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+#endif
+}
+
 class HostApplication final : public HostObject<IHostApplication> {
  public:
   tresult VST3_API getName(String128 name) override {
@@ -284,10 +295,7 @@ void ShimEffect::describe(Module& module) {
   effect_.numOutputs = outputBuses_.empty() ? 0 : outputBuses_[0].numChannels;
   effect_.ioRatio = 1.0f;
   effect_.initialDelay = static_cast<VstInt32>(processor_->getLatencySamples());
-  effect_.uniqueID = static_cast<VstInt32>((static_cast<std::uint32_t>(info.cid[0] & 0xFF) << 24) |
-                                           (static_cast<std::uint32_t>(info.cid[1] & 0xFF) << 16) |
-                                           (static_cast<std::uint32_t>(info.cid[2] & 0xFF) << 8) |
-                                           static_cast<std::uint32_t>(info.cid[3] & 0xFF));
+  effect_.uniqueID = static_cast<VstInt32>(FirstWord(info.cid));
   effect_.flags = effFlagsCanReplacing | effFlagsProgramChunks;
   if (processor_->canProcessSampleSize(kSample64) == kResultOk) {
     effect_.flags |= effFlagsCanDoubleReplacing;
