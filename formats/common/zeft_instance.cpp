@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "formats/common/value_display.h"
+#include "gui/toolkit/aeffguieditor.h"
+#include "gui/toolkit/frame.h"
 #include "plugin/cvest.h"
 #include "plugin/zeft_plugin.h"
 #include "runtime/quon.h"
@@ -14,12 +16,15 @@
 namespace formats {
 namespace {
 
+const CVeST& PluginOf(const AEffect* effect) {
+  return *static_cast<const CVeST*>(static_cast<AudioEffect*>(effect->object));
+}
+
 // Ranges, steps, defaults and option names: VST 2.4 carries none of them,
 // so they come from the slider declarations, which never change once the
 // effect's constructor has run. Names and labels are the host's texts.
 ParameterInfo Declaration(const AEffect* effect, int index) {
-  const auto* plugin = static_cast<const CVeST*>(static_cast<AudioEffect*>(effect->object));
-  const TSliderRecord& record = plugin->runtime->Sliders[static_cast<std::size_t>(index)];
+  const TSliderRecord& record = PluginOf(effect).runtime->Sliders[static_cast<std::size_t>(index)];
   ParameterInfo info;
   info.minimum = record.Minimum;
   info.maximum = record.Maximum;
@@ -254,6 +259,12 @@ void ZeftInstance::idleEditor() {
   if (!editorOpen_) return;
   Dispatch(effEditIdle);
   ReportPanelEdits();
+}
+
+void* ZeftInstance::editorWindow() const {
+  const auto* editor = static_cast<const AEffGUIEditor*>(PluginOf(effect_).getEditor());
+  const CFrame* frame = editorOpen_ && editor != nullptr ? editor->getFrame() : nullptr;
+  return frame == nullptr ? nullptr : frame->getSystemWindow();
 }
 
 void ZeftInstance::closeEditor() {

@@ -89,6 +89,9 @@ class ZeftInstance {
   void idleEditor();
   void closeEditor();
   bool editorOpen() const { return editorOpen_; }
+  // The editor's own child window (an X11 Window or an HWND) inside the
+  // parent; null while closed or off screen.
+  void* editorWindow() const;
 
   // The descriptor, for tests and checks that need the VST 2.4 view.
   AEffect* effect() const { return effect_; }
