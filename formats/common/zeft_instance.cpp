@@ -16,12 +16,15 @@
 namespace formats {
 namespace {
 
+const CVeST& PluginOf(const AEffect* effect) {
+  return *static_cast<const CVeST*>(static_cast<AudioEffect*>(effect->object));
+}
+
 // Ranges, steps, defaults and option names: VST 2.4 carries none of them,
 // so they come from the slider declarations, which never change once the
 // effect's constructor has run. Names and labels are the host's texts.
 ParameterInfo Declaration(const AEffect* effect, int index) {
-  const auto* plugin = static_cast<const CVeST*>(static_cast<AudioEffect*>(effect->object));
-  const TSliderRecord& record = plugin->runtime->Sliders[static_cast<std::size_t>(index)];
+  const TSliderRecord& record = PluginOf(effect).runtime->Sliders[static_cast<std::size_t>(index)];
   ParameterInfo info;
   info.minimum = record.Minimum;
   info.maximum = record.Maximum;
@@ -258,12 +261,19 @@ void ZeftInstance::idleEditor() {
   ReportPanelEdits();
 }
 
+const CFrame* ZeftInstance::OpenFrame() const {
+  const auto* editor = static_cast<const AEffGUIEditor*>(PluginOf(effect_).getEditor());
+  return editorOpen_ && editor != nullptr ? editor->getFrame() : nullptr;
+}
+
+void* ZeftInstance::editorWindow() const {
+  const CFrame* frame = OpenFrame();
+  return frame == nullptr ? nullptr : frame->getSystemWindow();
+}
+
 int ZeftInstance::editorEventSource() const {
-  if (!editorOpen_) return -1;
-  const auto* editor =
-      static_cast<const AEffGUIEditor*>(static_cast<AudioEffect*>(effect_->object)->getEditor());
-  return editor != nullptr && editor->getFrame() != nullptr ? editor->getFrame()->getEventSource()
-                                                            : -1;
+  const CFrame* frame = OpenFrame();
+  return frame == nullptr ? -1 : frame->getEventSource();
 }
 
 void ZeftInstance::closeEditor() {

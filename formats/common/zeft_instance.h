@@ -28,6 +28,8 @@
 #include "formats/common/parameter_info.h"
 #include "plugin/vst/aeffect.h"
 
+class CFrame;
+
 namespace formats {
 
 class ValueDisplay;
@@ -89,6 +91,9 @@ class ZeftInstance {
   void idleEditor();
   void closeEditor();
   bool editorOpen() const { return editorOpen_; }
+  // The editor's own child window (an X11 Window or an HWND) inside the
+  // parent; null while closed or off screen.
+  void* editorWindow() const;
   // While the editor is open on X11: the descriptor of its display
   // connection, readable when events wait for idleEditor(), for hosts that
   // run the editor from their own loop. -1 otherwise.
@@ -105,6 +110,8 @@ class ZeftInstance {
   VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
                      void* ptr = nullptr, float opt = 0.0f) const;
   std::string Text(VstInt32 opcode, VstInt32 index = 0) const;
+  // The open editor's toolkit frame; null while closed.
+  const CFrame* OpenFrame() const;
   void ReportPanelEdits();
   void TakeHostValues();
 
