@@ -74,13 +74,16 @@ TEST_F(Lv2AdapterTest, RestoreRefusesAStateWithoutTheChunk) {
   EXPECT_EQ(ChunkOf(lv2.Save()), before);
 }
 
-TEST_F(Lv2AdapterTest, APresetMovesToVst24AndBack) {
+// The other formats: the VST 2.4 library and the VST3 bundle.
+class Lv2PresetTest : public Lv2AdapterTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(Lv2PresetTest, APresetMovesToTheVstFormatsAndBack) {
   Instance lv2(bundle, map);
   lv2.controls = {7.0f, 6.0f, 3.0f, 4.0f, 2.0f};
   lv2.Run(64);
   std::vector<std::uint8_t> chunk = ChunkOf(lv2.Save());
 
-  host::Plugin vst(ZEFT_VST_BINARY);
+  host::Plugin vst(GetParam());
   vst.Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data());
   const char* shown[] = {"7.00", "6.00", "3.00", "4.00", "Fat 2"};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(vst.ParameterDisplay(i), shown[i]) << i;
@@ -92,6 +95,8 @@ TEST_F(Lv2AdapterTest, APresetMovesToVst24AndBack) {
             LV2_STATE_SUCCESS);
   EXPECT_EQ(ChunkOf(back.Save()), fromVst);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, Lv2PresetTest, testing::Values(ZEFT_VST_BINARY, ZEFT_VST3_BUNDLE));
 
 // Both formats in step on the same noise: for each step of each parameter
 // the port takes the step's value and zeft-host sets the VST 2.4 plug-in to
