@@ -73,15 +73,14 @@ ParamValue Vst3Effect::getParamNormalized(ParamID id) {
   return knownParameter(id) ? instance_->parameter(static_cast<int>(id)) : 0.0;
 }
 
-// The controller is the processor too, so a value set here is the sound's.
-// While the processor runs, the host brings the same value with the next
-// block, where it applies from the block's first frame; taking it here as
-// well, at whatever moment the host's editor thread calls, would let that
-// moment change the sound. While it does not run, there is no block to
-// wait for.
+// The controller is the processor too, so a value set here is the sound's
+// and the state's at once, as VST 2.4's setParameter is. Hosts rely on it:
+// they set the controller before they save the component's state. The
+// host brings the same value with its next block too, where it changes
+// nothing more.
 tresult Vst3Effect::setParamNormalized(ParamID id, ParamValue value) {
   if (!knownParameter(id)) return kInvalidArgument;
-  if (!active_) instance_->setParameter(static_cast<int>(id), static_cast<float>(value));
+  instance_->setParameter(static_cast<int>(id), static_cast<float>(value));
   return kResultOk;
 }
 

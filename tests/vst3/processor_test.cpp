@@ -270,21 +270,19 @@ TEST(ProcessTest, RefusesBlocksWithoutTwoChannelsAndProcessesNothingInactive) {
   EXPECT_EQ(effect.processor->process(data), kInvalidArgument);
 }
 
-// The controller is the processor: while blocks run, a value the host sets
-// on the controller waits for the block the host brings it with, so the
-// moment of the call cannot change the sound; while none run it applies at
-// once.
-TEST(ProcessTest, ControllerValuesWaitForTheirBlockWhileProcessing) {
+// The controller is the processor: a value set on it is the sound's and
+// the state's at once, running or not, since hosts save the component's
+// state right after they set the controller.
+TEST(ProcessTest, ControllerValuesApplyAtOnceAndAreInTheState) {
   Vst3Instance effect;
+  Vst24 vst2;
   EXPECT_EQ(effect.controller->setParamNormalized(1, 0.3), kResultOk);
   EXPECT_FLOAT_EQ(static_cast<float>(effect.controller->getParamNormalized(1)), 0.3f);
   effect.Start(kSample32);
   EXPECT_EQ(effect.controller->setParamNormalized(1, 0.6), kResultOk);
-  EXPECT_FLOAT_EQ(static_cast<float>(effect.controller->getParamNormalized(1)), 0.3f);
-  ParameterChangeList changes(5, 4);
-  Fill(changes, {{1, 0, 0.6}});
-  effect.Flush(&changes);
   EXPECT_FLOAT_EQ(static_cast<float>(effect.controller->getParamNormalized(1)), 0.6f);
+  vst2.SetParameter(1, 0.6f);
+  EXPECT_EQ(effect.State(), vst2.Chunk());
   EXPECT_EQ(effect.controller->setParamNormalized(9, 0.5), kInvalidArgument);
 }
 
