@@ -19,10 +19,35 @@ using namespace vst3;
 
 // Copies as much of text as the field holds, and a terminating zero.
 template <std::size_t N>
-void CopyText(char (&field)[N], const char* text) {
+void Put(char (&field)[N], const char* text) {
   const std::size_t length = strnlen(text, N - 1);
   std::memcpy(field, text, length);
   field[length] = '\0';
+}
+
+template <std::size_t N>
+void Put(char16_t (&field)[N], const char* text) {
+  CopyUtf16(text, field);
+}
+
+// What every version of the class information holds.
+template <typename Info>
+void DescribeClass(Info& info) {
+  info = Info{};
+  std::memcpy(info.cid, kZeftClassId.bytes, sizeof info.cid);
+  info.cardinality = PClassInfo::kManyInstances;
+  Put(info.category, kVstAudioEffectClass);
+  Put(info.name, kZeftClassName);
+}
+
+// What the later versions add.
+template <typename Info>
+void DescribeDetails(Info& info) {
+  info.classFlags = 0;  // not distributable: the processor is the controller
+  Put(info.subCategories, kZeftSubCategories);
+  Put(info.vendor, kZeftVendor);
+  Put(info.version, ZEFT_VERSION);
+  Put(info.sdkVersion, kInterfaceVersion);
 }
 
 class Factory final : public HostObject<IPluginFactory3> {
@@ -38,7 +63,7 @@ class Factory final : public HostObject<IPluginFactory3> {
   tresult VST3_API getFactoryInfo(PFactoryInfo* info) override {
     if (info == nullptr) return kInvalidArgument;
     *info = PFactoryInfo{};
-    CopyText(info->vendor, kZeftVendor);
+    Put(info->vendor, kZeftVendor);
     info->flags = PFactoryInfo::kUnicode;
     return kResultOk;
   }
@@ -47,43 +72,21 @@ class Factory final : public HostObject<IPluginFactory3> {
 
   tresult VST3_API getClassInfo(int32 index, PClassInfo* info) override {
     if (index != 0 || info == nullptr) return kInvalidArgument;
-    *info = PClassInfo{};
-    std::memcpy(info->cid, kZeftClassId.bytes, sizeof info->cid);
-    info->cardinality = PClassInfo::kManyInstances;
-    CopyText(info->category, kVstAudioEffectClass);
-    CopyText(info->name, kZeftClassName);
+    DescribeClass(*info);
     return kResultOk;
   }
 
   tresult VST3_API getClassInfo2(int32 index, PClassInfo2* info) override {
-    PClassInfo base{};
-    if (info == nullptr || getClassInfo(index, &base) != kResultOk) return kInvalidArgument;
-    *info = PClassInfo2{};
-    std::memcpy(info->cid, base.cid, sizeof info->cid);
-    info->cardinality = base.cardinality;
-    CopyText(info->category, base.category);
-    CopyText(info->name, base.name);
-    info->classFlags = 0;  // not distributable: the processor is the controller
-    CopyText(info->subCategories, kZeftSubCategories);
-    CopyText(info->vendor, kZeftVendor);
-    CopyText(info->version, ZEFT_VERSION);
-    CopyText(info->sdkVersion, kInterfaceVersion);
+    if (index != 0 || info == nullptr) return kInvalidArgument;
+    DescribeClass(*info);
+    DescribeDetails(*info);
     return kResultOk;
   }
 
   tresult VST3_API getClassInfoUnicode(int32 index, PClassInfoW* info) override {
-    PClassInfo2 ascii{};
-    if (info == nullptr || getClassInfo2(index, &ascii) != kResultOk) return kInvalidArgument;
-    *info = PClassInfoW{};
-    std::memcpy(info->cid, ascii.cid, sizeof info->cid);
-    info->cardinality = ascii.cardinality;
-    CopyText(info->category, ascii.category);
-    CopyUtf16(ascii.name, info->name);
-    info->classFlags = ascii.classFlags;
-    CopyText(info->subCategories, ascii.subCategories);
-    CopyUtf16(ascii.vendor, info->vendor);
-    CopyUtf16(ascii.version, info->version);
-    CopyUtf16(ascii.sdkVersion, info->sdkVersion);
+    if (index != 0 || info == nullptr) return kInvalidArgument;
+    DescribeClass(*info);
+    DescribeDetails(*info);
     return kResultOk;
   }
 

@@ -19,6 +19,20 @@ tresult EditorFrame::resizeView(IPlugView* view, ViewRect* newSize) {
 #if defined(_WIN32)
 void EditorFrame::pump() {}
 #else
+namespace {
+
+// Takes the handler's registrations out; refused when it has none.
+template <typename Registration, typename Handler>
+tresult Unregister(std::vector<Registration>& registrations, Handler* handler) {
+  const auto first = std::remove_if(registrations.begin(), registrations.end(),
+                                    [&](const Registration& r) { return r.handler == handler; });
+  if (first == registrations.end()) return kInvalidArgument;
+  registrations.erase(first, registrations.end());
+  return kResultOk;
+}
+
+}  // namespace
+
 tresult EditorFrame::registerEventHandler(IEventHandler* handler, int fd) {
   if (handler == nullptr || fd < 0) return kInvalidArgument;
   handlers_.push_back({handler, fd});
@@ -26,11 +40,7 @@ tresult EditorFrame::registerEventHandler(IEventHandler* handler, int fd) {
 }
 
 tresult EditorFrame::unregisterEventHandler(IEventHandler* handler) {
-  const auto first = std::remove_if(handlers_.begin(), handlers_.end(),
-                                    [&](const Handler& h) { return h.handler == handler; });
-  if (first == handlers_.end()) return kInvalidArgument;
-  handlers_.erase(first, handlers_.end());
-  return kResultOk;
+  return Unregister(handlers_, handler);
 }
 
 tresult EditorFrame::registerTimer(ITimerHandler* handler, uint64 milliseconds) {
@@ -40,13 +50,7 @@ tresult EditorFrame::registerTimer(ITimerHandler* handler, uint64 milliseconds) 
   return kResultOk;
 }
 
-tresult EditorFrame::unregisterTimer(ITimerHandler* handler) {
-  const auto first = std::remove_if(timers_.begin(), timers_.end(),
-                                    [&](const Timer& t) { return t.handler == handler; });
-  if (first == timers_.end()) return kInvalidArgument;
-  timers_.erase(first, timers_.end());
-  return kResultOk;
-}
+tresult EditorFrame::unregisterTimer(ITimerHandler* handler) { return Unregister(timers_, handler); }
 
 // A handler may unregister itself or others while it is called, so each
 // turn works on a copy and calls only those still registered.
