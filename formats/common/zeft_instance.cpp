@@ -233,6 +233,16 @@ void ZeftInstance::restoreState(const std::uint8_t* bytes, std::size_t size) {
   TakeHostValues();
 }
 
+std::vector<std::uint8_t> ZeftInstance::StateWith(const std::vector<std::uint8_t>& state,
+                                                  const std::vector<std::pair<int, float>>& values) {
+  HostListener silent;
+  const std::unique_ptr<ZeftInstance> scratch = Create(silent);
+  if (scratch == nullptr) return state;
+  scratch->restoreState(state.data(), state.size());
+  for (const auto& [index, value] : values) scratch->setParameter(index, value);
+  return scratch->saveState();
+}
+
 // The values a restore brings are the host's own: not edits to report.
 void ZeftInstance::TakeHostValues() {
   for (int i = 0; i < parameterCount(); ++i) {

@@ -82,6 +82,11 @@ class ZeftInstance {
   // Restoring bytes that are not ZEFT's changes nothing.
   std::vector<std::uint8_t> saveState();
   void restoreState(const std::uint8_t* bytes, std::size_t size);
+  // A state with some parameters set to other values (index, normalised),
+  // made on a second instance: for a host whose values the running
+  // instance has not taken yet. This instance is not touched.
+  static std::vector<std::uint8_t> StateWith(const std::vector<std::uint8_t>& state,
+                                             const std::vector<std::pair<int, float>>& values);
 
   // Editor. idleEditor() runs the editor's idle and then reports values the
   // panel changed since the last idle to the listener (the panel itself

@@ -46,7 +46,8 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::Create(double sampleRate,
   const auto count = static_cast<std::size_t>(plugin->instance_->parameterCount());
   plugin->controls_.assign(count, nullptr);
   // Not a number: every port's first value is a change.
-  plugin->seen_.assign(count, std::nanf(""));
+  plugin->seen_ = std::make_unique<std::atomic<float>[]>(count);
+  for (std::size_t i = 0; i < count; ++i) plugin->seen_[i].store(std::nanf(""));
   plugin->instance_->setSampleRate(sampleRate);
   plugin->instance_->setBlockSize(BlockSize(features, map));
   return plugin;
@@ -83,12 +84,35 @@ void Lv2Plugin::ApplyControls() noexcept {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     if (controls_[i] == nullptr) continue;
     const float value = *controls_[i];
-    if (value == seen_[i]) continue;
-    seen_[i] = value;
+    if (value == seen_[i].load(std::memory_order_relaxed)) continue;
+    seen_[i].store(value, std::memory_order_relaxed);
     const int index = static_cast<int>(i);
     const ParameterInfo& info = instance_->parameters()[i];
     if (value == static_cast<float>(info.ToPlain(instance_->parameter(index)))) continue;
     instance_->setParameter(index, info.ToNormalised(value));
+  }
+}
+
+std::vector<std::uint8_t> Lv2Plugin::State() {
+  std::vector<std::pair<int, float>> pending;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i] == nullptr) continue;
+    const int index = static_cast<int>(i);
+    const ParameterInfo& info = instance_->parameters()[i];
+    const float value = *controls_[i];
+    if (value == seen_[i].load(std::memory_order_relaxed)) continue;
+    if (value != static_cast<float>(info.ToPlain(instance_->parameter(index)))) {
+      pending.emplace_back(index, info.ToNormalised(value));
+    }
+  }
+  const std::vector<std::uint8_t> state = instance_->saveState();
+  return pending.empty() ? state : ZeftInstance::StateWith(state, pending);
+}
+
+void Lv2Plugin::Restore(const std::uint8_t* bytes, std::size_t size) {
+  instance_->restoreState(bytes, size);
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i] != nullptr) seen_[i].store(*controls_[i], std::memory_order_relaxed);
   }
 }
 

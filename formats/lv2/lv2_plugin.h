@@ -10,6 +10,7 @@
 #include <lv2/urid/urid.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,12 @@ class Lv2Plugin final : public HostListener {
   void Run(std::uint32_t frames) noexcept;
 
   ZeftInstance& instance() { return *instance_; }
+  // The state to save: the instance's, with the values of control ports
+  // that changed since the last block or restore where the instance has not
+  // taken them yet. Safe beside run(): nothing is written.
+  std::vector<std::uint8_t> State();
+  // Restores a state; the ports' values then are not changes to apply.
+  void Restore(const std::uint8_t* bytes, std::size_t size);
   // 0 without urid:map.
   LV2_URID chunkKey() const { return chunkKey_; }
   LV2_URID chunkType() const { return chunkType_; }
@@ -52,7 +59,9 @@ class Lv2Plugin final : public HostListener {
   std::array<const float*, kChannels> inputs_{};
   std::array<float*, kChannels> outputs_{};
   std::vector<const float*> controls_;
-  std::vector<float> seen_;  // each control port's value at the last block
+  // Each control port's value at the last block or restore; atomic, as
+  // State() reads it beside run().
+  std::unique_ptr<std::atomic<float>[]> seen_;
   HostListener* editorListener_ = nullptr;
 };
 

@@ -14,7 +14,7 @@ LV2_State_Status Save(LV2_Handle handle, LV2_State_Store_Function store,
   try {
     auto& plugin = *static_cast<Lv2Plugin*>(handle);
     if (plugin.chunkKey() == 0) return LV2_STATE_ERR_NO_FEATURE;
-    const std::vector<std::uint8_t> chunk = plugin.instance().saveState();
+    const std::vector<std::uint8_t> chunk = plugin.State();
     if (chunk.empty()) return LV2_STATE_ERR_UNKNOWN;
     return store(state, plugin.chunkKey(), chunk.data(), chunk.size(), plugin.chunkType(),
                  LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
@@ -35,7 +35,7 @@ LV2_State_Status Restore(LV2_Handle handle, LV2_State_Retrieve_Function retrieve
     const void* data = retrieve(state, plugin.chunkKey(), &size, &type, &flags);
     if (data == nullptr) return LV2_STATE_ERR_NO_PROPERTY;
     if (type != plugin.chunkType()) return LV2_STATE_ERR_BAD_TYPE;
-    plugin.instance().restoreState(static_cast<const std::uint8_t*>(data), size);
+    plugin.Restore(static_cast<const std::uint8_t*>(data), size);
     return LV2_STATE_SUCCESS;
   } catch (...) {
     return LV2_STATE_ERR_UNKNOWN;

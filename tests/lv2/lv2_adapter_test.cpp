@@ -65,6 +65,17 @@ TEST_F(Lv2AdapterTest, StateSavesRestoresAndSavesTheSameBytes) {
   EXPECT_EQ(ChunkOf(second.Save()), saved[0].value);
 }
 
+// A host may save before any block has run, as Ardour does when it builds
+// a session: the state holds the ports' values all the same.
+TEST_F(Lv2AdapterTest, StateHoldsPortValuesNoBlockHasTakenYet) {
+  Instance set(bundle, map);
+  set.controls = {7.0f, 6.0f, 3.0f, 4.0f, 2.0f};
+  Instance run(bundle, map);
+  run.controls = set.controls;
+  run.Run(1);
+  EXPECT_EQ(ChunkOf(set.Save()), ChunkOf(run.Save()));
+}
+
 TEST_F(Lv2AdapterTest, RestoreRefusesAStateWithoutTheChunk) {
   Instance lv2(bundle, map);
   const std::vector<std::uint8_t> before = ChunkOf(lv2.Save());
