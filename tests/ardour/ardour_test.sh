@@ -7,7 +7,8 @@
 # its state, and automation of Gain in the session must change the render
 # from where it starts and not before.
 # Usage: ardour_test.sh FORMAT PLUGIN ZEFT_HOST ZEFT_SO RENDER_CHECK
-#   FORMAT LXVST: PLUGIN is ZEFT.so; LV2: PLUGIN is the ZEFT.lv2 bundle.
+#   FORMAT LXVST: PLUGIN is ZEFT.so; LV2: PLUGIN is the ZEFT.lv2 bundle;
+#   VST3: PLUGIN is the ZEFT.vst3 bundle.
 set -eu
 format=$1
 plugin=$2
@@ -58,6 +59,24 @@ case $format in
       folder=$(grep -o 'state-dir="[^"]*"' "$1" | cut -d'"' -f2)
       sed -n '/"""/,/"""/p' "$(dirname "$1")"/plugins/*/"$folder"/state.ttl
     }
+    ;;
+  VST3)
+    export VST3_PATH="$work/plugins"
+    cp -R "$plugin" "$VST3_PATH/ZEFT.vst3"
+    # As for LXVST: the scan must be newer than the bundle and its binary.
+    touch -d "1 minute ago" "$VST3_PATH/ZEFT.vst3" "$VST3_PATH/ZEFT.vst3/Contents/x86_64-linux/ZEFT.so"
+    LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f "$VST3_PATH/ZEFT.vst3" \
+      >"$work/scan.log" 2>&1 || { cat "$work/scan.log"; exit 1; }
+    # Ardour gives a VST3 plug-in's parameters in their plain units.
+    name=ZEFT values="7 6 3 4 2" ramp=10
+    # Ardour's own copies of the values, of its parameters and of the
+    # plug-in's ports, are zeroed, so that only the state can bring the
+    # settings back.
+    forget_host_values() {
+      sed -i -e '/<Controllable name=.* parameter="[0-9]*"\/>/s/value="[^"]*"/value="0"/' \
+        -e '/<Port id="[0-9]*" value=/s/value="[^"]*"/value="0"/' "$1"
+    }
+    state_of() { grep -o '<chunk[^<]*</chunk>' "$1"; }
     ;;
   *)
     echo "unknown format $format"
