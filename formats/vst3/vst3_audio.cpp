@@ -16,6 +16,12 @@ namespace {
 
 constexpr int32 kChannels = 2;
 
+// The transport of the block the calling thread processes, if the host
+// gave one. Outside a block (a resume, a restore on the host's thread)
+// there is none, and the audio thread's next block cannot change it
+// under a reader.
+thread_local const VstTimeInfo* blockTransport = nullptr;
+
 bool IsDirection(BusDirection dir) { return dir == kInput || dir == kOutput; }
 bool IsStereoBus(MediaType type, BusDirection dir, int32 index) {
   return type == kAudio && IsDirection(dir) && index == 0;
@@ -153,8 +159,10 @@ void Vst3Effect::takeParameterChanges(IParameterChanges* changes) {
   }
 }
 
+const VstTimeInfo* Vst3Effect::timeInfo() { return blockTransport; }
+
 void Vst3Effect::readTransport(const ProcessContext* context) {
-  hasTransport_ = context != nullptr;
+  blockTransport = context != nullptr ? &transport_ : nullptr;
   if (context == nullptr) return;
   transport_ = VstTimeInfo{};
   transport_.samplePos = static_cast<double>(context->projectTimeSamples);
@@ -187,21 +195,23 @@ tresult Vst3Effect::process(ProcessData& data) {
       data.outputs[0].numChannels < kChannels) {
     return kInvalidArgument;
   }
-  readTransport(data.processContext);
   const AudioBusBuffers& in = data.inputs[0];
   AudioBusBuffers& out = data.outputs[0];
   const int frames = data.numSamples;
-  if (data.symbolicSampleSize == kSample32 && HasChannels(in.channelBuffers32) &&
-      HasChannels(out.channelBuffers32)) {
+  const bool is32 = data.symbolicSampleSize == kSample32 && HasChannels(in.channelBuffers32) &&
+                      HasChannels(out.channelBuffers32);
+  const bool is64 = data.symbolicSampleSize == kSample64 && HasChannels(in.channelBuffers64) &&
+                     HasChannels(out.channelBuffers64);
+  if (!is32 && !is64) return kInvalidArgument;
+  readTransport(data.processContext);
+  if (is32) {
     instance_->process(in.channelBuffers32, out.channelBuffers32, frames);
     out.silenceFlags = SilentChannels(out.channelBuffers32, frames);
-  } else if (data.symbolicSampleSize == kSample64 && HasChannels(in.channelBuffers64) &&
-             HasChannels(out.channelBuffers64)) {
+  } else {
     instance_->process(in.channelBuffers64, out.channelBuffers64, frames);
     out.silenceFlags = SilentChannels(out.channelBuffers64, frames);
-  } else {
-    return kInvalidArgument;
   }
+  blockTransport = nullptr;
   return kResultOk;
 }
 

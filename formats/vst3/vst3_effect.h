@@ -94,7 +94,7 @@ class Vst3Effect final
   void beginEdit(int index) override;
   void parameterEdited(int index, float value) override;
   void endEdit(int index) override;
-  const VstTimeInfo* timeInfo() override { return hasTransport_ ? &transport_ : nullptr; }
+  const VstTimeInfo* timeInfo() override;
   void displayChanged() override;
 
   bool knownParameter(vst3::ParamID id) const;
@@ -105,9 +105,8 @@ class Vst3Effect final
   vst3::IComponentHandler* handler_ = nullptr;
   std::atomic<bool> active_{false};
   bool viewOpen_ = false;
-  // The block's transport, from the host's ProcessContext when it gave one.
+  // The block's transport, from the host's ProcessContext.
   VstTimeInfo transport_{};
-  bool hasTransport_ = false;
 };
 
 }  // namespace formats

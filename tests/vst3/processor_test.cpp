@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "effect/quon_effect.h"
 #include "formats/vst3/utf16.h"
+#include "formats/vst3/vst3_effect.h"
+#include "plugin/cvest.h"
 #include "plugin/zeft_plugin.h"
 #include "reference/signals.h"
 #include "support/fake_host.h"
@@ -286,7 +289,8 @@ TEST(ProcessTest, ControllerValuesApplyAtOnceAndAreInTheState) {
   EXPECT_EQ(effect.controller->setParamNormalized(9, 0.5), kInvalidArgument);
 }
 
-TEST(ProcessTest, TheEffectReadsTheTransportItAsksFor) {
+// The effect reads the block's transport as a VST 2.4 host gives it.
+TEST(ProcessTest, TheEffectSeesTheBlocksTransportItAsksFor) {
   Vst3Instance effect;
   auto* requirements = Query<IProcessContextRequirements>(effect.component);
   ASSERT_NE(requirements, nullptr);
@@ -297,6 +301,28 @@ TEST(ProcessTest, TheEffectReadsTheTransportItAsksFor) {
     EXPECT_EQ(wanted & flag, flag);
   }
   requirements->release();
+
+  effect.Start(kSample32);
+  ProcessContext context{};
+  context.state = ProcessContext::kPlaying | ProcessContext::kTempoValid |
+                  ProcessContext::kTimeSigValid | ProcessContext::kProjectTimeMusicValid;
+  context.sampleRate = 48000.0;
+  context.tempo = 90.0;
+  context.timeSigNumerator = 3;
+  context.timeSigDenominator = 4;
+  context.projectTimeMusic = 12.5;
+  std::vector<float> samples(64);
+  float* channels[] = {samples.data(), samples.data()};
+  ASSERT_EQ(effect.Process(channels, channels, 64, nullptr, 0, nullptr, &context), kResultOk);
+  auto* vst3 = static_cast<formats::Vst3Effect*>(effect.component);
+  const auto* plugin = static_cast<CVeST*>(vst3->instance()->effect()->object);
+  const TLevelerTransport& seen = static_cast<TQuonEffect&>(*plugin->runtime).transport;
+  EXPECT_EQ(seen.transportTempo, 90.0);
+  EXPECT_EQ(seen.timeSigNumerator, 3.0);
+  EXPECT_EQ(seen.timeSigDenominator, 4.0);
+  EXPECT_EQ(seen.playing, 1.0);
+  EXPECT_EQ(seen.recording, 0.0);
+  EXPECT_EQ(seen.ppqPos, 12.5);
 }
 
 // The state is the VST 2.4 chunk: a preset moves either way between the

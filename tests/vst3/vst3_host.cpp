@@ -69,7 +69,8 @@ void Vst3Instance::Stop() {
 
 template <typename Sample>
 tresult Vst3Instance::Process(Sample** inputs, Sample** outputs, int frames,
-                              IParameterChanges* changes, uint64 inSilence, uint64* outSilence) {
+                              IParameterChanges* changes, uint64 inSilence, uint64* outSilence,
+                              ProcessContext* context) {
   constexpr bool kDouble = sizeof(Sample) == sizeof(double);
   AudioBusBuffers in{}, out{};
   in.numChannels = out.numChannels = 2;
@@ -88,15 +89,16 @@ tresult Vst3Instance::Process(Sample** inputs, Sample** outputs, int frames,
   data.inputs = &in;
   data.outputs = &out;
   data.inputParameterChanges = changes;
+  data.processContext = context;
   const tresult result = processor->process(data);
   if (outSilence != nullptr) *outSilence = out.silenceFlags;
   return result;
 }
 
 template tresult Vst3Instance::Process<float>(float**, float**, int, IParameterChanges*, uint64,
-                                              uint64*);
+                                              uint64*, ProcessContext*);
 template tresult Vst3Instance::Process<double>(double**, double**, int, IParameterChanges*, uint64,
-                                               uint64*);
+                                               uint64*, ProcessContext*);
 
 tresult Vst3Instance::Flush(IParameterChanges* changes) {
   ProcessData data{};

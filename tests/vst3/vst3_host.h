@@ -59,7 +59,8 @@ class Vst3Instance {
   template <typename Sample>
   vst3::tresult Process(Sample** inputs, Sample** outputs, int frames,
                         vst3::IParameterChanges* changes = nullptr,
-                        vst3::uint64 inSilence = 0, vst3::uint64* outSilence = nullptr);
+                        vst3::uint64 inSilence = 0, vst3::uint64* outSilence = nullptr,
+                        vst3::ProcessContext* context = nullptr);
   // A block of no frames that carries only the changes.
   vst3::tresult Flush(vst3::IParameterChanges* changes);
 
