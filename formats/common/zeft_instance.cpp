@@ -86,6 +86,13 @@ ZeftInstance::ZeftInstance(AEffect* effect, HostListener& listener)
   hostSeen_.resize(static_cast<std::size_t>(count));
   hostKnows_.resize(static_cast<std::size_t>(count));
   TakeHostValues();
+  // The first state restore in an instance's life runs the initialisation
+  // section, which clears the filters and rebuilds the tables the audio
+  // thread reads. Hosts of these formats restore while audio runs (Ardour
+  // does when it loads a session): the instance restores its own state
+  // once now, before any audio, so that no later restore does that.
+  const std::vector<std::uint8_t> own = saveState();
+  restoreState(own.data(), own.size());
   valueDisplay_ = std::make_unique<ValueDisplay>(&HostCallback);
 }
 

@@ -289,6 +289,13 @@ TEST(ProcessTest, ControllerValuesApplyAtOnceAndAreInTheState) {
   EXPECT_EQ(effect.controller->setParamNormalized(9, 0.5), kInvalidArgument);
 }
 
+// The effect behind the VST3 object.
+TQuonEffect& EffectOf(Vst3Instance& instance) {
+  auto* vst3 = static_cast<formats::Vst3Effect*>(instance.component);
+  const auto* plugin = static_cast<CVeST*>(vst3->instance()->effect()->object);
+  return static_cast<TQuonEffect&>(*plugin->runtime);
+}
+
 // The effect reads the block's transport as a VST 2.4 host gives it.
 TEST(ProcessTest, TheEffectSeesTheBlocksTransportItAsksFor) {
   Vst3Instance effect;
@@ -314,9 +321,7 @@ TEST(ProcessTest, TheEffectSeesTheBlocksTransportItAsksFor) {
   std::vector<float> samples(64);
   float* channels[] = {samples.data(), samples.data()};
   ASSERT_EQ(effect.Process(channels, channels, 64, nullptr, 0, nullptr, &context), kResultOk);
-  auto* vst3 = static_cast<formats::Vst3Effect*>(effect.component);
-  const auto* plugin = static_cast<CVeST*>(vst3->instance()->effect()->object);
-  const TLevelerTransport& seen = static_cast<TQuonEffect&>(*plugin->runtime).transport;
+  const TLevelerTransport& seen = EffectOf(effect).transport;
   EXPECT_EQ(seen.transportTempo, 90.0);
   EXPECT_EQ(seen.timeSigNumerator, 3.0);
   EXPECT_EQ(seen.timeSigDenominator, 4.0);
@@ -356,6 +361,27 @@ TEST(StateTest, IsTheVst24ChunkAndMovesBothWays) {
         << i;
   }
   EXPECT_EQ(fromVst2.Display(4, fromVst2.controller->getParamNormalized(4)), "Flat");
+}
+
+// Hosts restore while blocks run (Ardour does when it loads a session): no
+// restore may initialise again what the audio thread uses, as a first
+// restore in an instance's life otherwise would, clearing the filters'
+// states under the running audio. The detector's filter shows it.
+TEST(StateTest, ARestoreWhileProcessingLeavesTheRunningFiltersAlone) {
+  Vst3Instance effect;
+  effect.Start(kSample32);
+  const auto music = zeft::reference::MusicMix(4096, 48000.0);
+  std::vector<float> left(music.left.begin(), music.left.end());
+  std::vector<float> right(music.right.begin(), music.right.end());
+  float* channels[] = {left.data(), right.data()};
+  ASSERT_EQ(effect.Process(channels, channels, 4096), kResultOk);
+  const double running = EffectOf(effect).state.detLowState;
+  ASSERT_NE(running, 0.0);
+  Vst24 other;
+  other.SetParameter(1, 0.4f);
+  ASSERT_EQ(effect.Restore(other.Chunk()), kResultOk);
+  EXPECT_FLOAT_EQ(static_cast<float>(effect.controller->getParamNormalized(1)), 0.4f);
+  EXPECT_EQ(EffectOf(effect).state.detLowState, running);
 }
 
 TEST(StateTest, TheControllerTakesTheComponentsStateAndAnEmptyStreamIsRefused) {
