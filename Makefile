@@ -1,40 +1,70 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# `make demo` builds the plug-in and renders a demo through it;
-# `make test` builds everything and runs every test.
+# For users: `make` builds the Linux plug-in and zeft-host, `make demo`
+# renders a demo through them, `make install` installs them (PREFIX,
+# DESTDIR). For developers: `make check` runs the fast unit tests, `make
+# test` every test. For releases: `make dist` (archives), `make deb`.
+# Each target installs the Debian packages it needs first.
 BUILD := build/linux
 SANITIZED := build/asan
 THREADED := build/tsan
 FUZZ := build/fuzz
 FUZZ_SECONDS := 30
 WINDOWS := build/windows
+DIST := dist
 JOBS := 2
+PREFIX := /usr/local
+DESTDIR :=
+VERSION := $(shell cat VERSION)
 
-.PHONY: all deps build build-windows test tsan fuzz demo clean
+# Warnings stop the developers' and CI's builds; a user's build with a newer
+# compiler must not stop at a warning that compiler has newly learnt.
+WERROR := OFF
+build build-windows check test tsan fuzz: WERROR := ON
 
-all: build
+CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEFT_WERROR=$(WERROR)
 
-deps:
+.PHONY: all plugin build build-windows check test tsan fuzz release-test demo \
+  install uninstall dist deb clean
+
+all: plugin
+
+# The Linux plug-in and zeft-host alone, with no tests: what a user needs.
+plugin:
+	@scripts/install-deps.sh demo
+	@$(CONFIGURE) -B $(BUILD) -DZEFT_BUILD_TESTS=OFF -DZEFT_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target ZEFT zeft-host
+
+# The Linux tree with its tests, then the Windows plug-in.
+build:
 	@scripts/install-deps.sh
-
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE) -B $(BUILD) -DZEFT_BUILD_TESTS=ON -DZEFT_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@$(MAKE) --no-print-directory build-windows
 
 # The Windows plug-in, $(WINDOWS)/ZEFT.dll, cross-built with MinGW-w64; its
 # tests compare with the Linux build.
-build-windows: deps
-	@cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEFT_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
+build-windows:
+	@scripts/install-deps.sh demo windows
+	@$(CONFIGURE) -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake \
+	  -DZEFT_LINUX_BUILD=$(abspath $(BUILD)) >/dev/null
 	@cmake --build $(WINDOWS) -j$(JOBS)
 
-# Unit tests run twice: as shipped, then under AddressSanitizer and
+# The fast unit tests of the Linux tree (label "unit").
+check:
+	@scripts/install-deps.sh demo check
+	@$(CONFIGURE) -B $(BUILD) -DZEFT_BUILD_TESTS=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) -L unit
+
+# Every test: ctest, then the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer (only the tests labelled "unit" there), where
 # `zeft-host validate` also checks ZEFT.so in full; then the threads under
-# ThreadSanitizer, the fuzzers, and the Windows build's tests under Wine.
+# ThreadSanitizer, the fuzzers, the Windows build's tests under Wine, and
+# the release: archives and the Debian package, installed and played in
+# Ardour.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
-	@cmake -S . -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DZEFT_SANITIZE=address,undefined \
+	@$(CONFIGURE) -B $(SANITIZED) -DCMAKE_BUILD_TYPE=Debug -DZEFT_SANITIZE=address,undefined \
 	  -DZEFT_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(SANITIZED) -j$(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j$(JOBS) -L unit
@@ -42,39 +72,69 @@ test: build
 	@$(MAKE) --no-print-directory tsan
 	@$(MAKE) --no-print-directory fuzz
 	tests/windows/wine_ctest.sh $(WINDOWS) --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory release-test
 
 # ThreadSanitizer: the plug-in and zeft-host, whose validation runs the
 # checks that use threads, and the unit tests of concurrent use.
 THREAD_TESTS := effect_concurrency_test transforms_threads_test
-tsan: deps
-	@cmake -S . -B $(THREADED) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEFT_SANITIZE=thread \
-	  -DZEFT_BUILD_BENCH=OFF >/dev/null
+tsan:
+	@scripts/install-deps.sh demo check
+	@$(CONFIGURE) -B $(THREADED) -DZEFT_SANITIZE=thread -DZEFT_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(THREADED) -j$(JOBS) --target ZEFT ZEFT_vst3 zeft-host $(THREAD_TESTS)
 	ctest --test-dir $(THREADED) --output-on-failure \
 	  -R '^(effect_concurrency_test|transforms_threads_test|validator_zeft|validator_zeft_vst3)$$'
 
 # The libFuzzer targets, built with clang and sanitizers, each run for a
 # bounded time.
-fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEFT_FUZZ=ON \
-	  -DZEFT_BUILD_BENCH=OFF -DZEFT_BUILD_HOST=ON >/dev/null
+fuzz:
+	@scripts/install-deps.sh demo check fuzz
+	@CC=clang CXX=clang++ $(CONFIGURE) -B $(FUZZ) -DZEFT_FUZZ=ON -DZEFT_BUILD_BENCH=OFF \
+	  -DZEFT_BUILD_HOST=ON >/dev/null
 	@cmake --build $(FUZZ) -j$(JOBS) --target chunk_fuzzer dispatcher_fuzzer
 	tests/fuzz/run-fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
+
+# The release as users get it: the archives are the same bytes when made
+# twice; the Debian package passes lintian, installs, plays in Ardour from
+# where Ardour looks by itself, and leaves nothing behind when removed.
+release-test:
+	@scripts/install-deps.sh release ardour
+	tests/release/archives_test.sh $(BUILD) $(WINDOWS)
+	tests/release/package_test.sh $(BUILD)
 
 # The demo: 20 s of synthesised music with quiet verses and loud choruses,
 # levelled by the plug-in, with the levels before and after, a plot of them
 # over time and a picture of the editor after the piece.
 DEMO_SETTINGS := --set Peak=7 --set Gain=6
 
-demo: build
+demo: plugin
 	@mkdir -p out
 	@$(BUILD)/zeft-host generate out/demo-in.wav
 	@$(BUILD)/zeft-host process out/demo-in.wav out/demo-out.wav $(DEMO_SETTINGS) \
-	  --plot out/demo-plot.png
+	  --plot out/demo-plot.png --force
 	@$(BUILD)/zeft-host snapshot out/demo-editor.png --audio out/demo-in.wav $(DEMO_SETTINGS)
 	@$(BUILD)/zeft-host compare out/demo-in.wav out/demo-out.wav
 	@echo "Pictures: out/demo-plot.png (levels and gain reduction over time)," \
 	  "out/demo-editor.png (the editor after the piece)"
 
+# The plug-in into $(PREFIX)/lib/vst, zeft-host, its man page and the
+# documents, stripped; what goes where is in scripts/release/contents.sh.
+install: plugin
+	@scripts/release/install.sh install $(BUILD) "$(DESTDIR)$(PREFIX)"
+
+uninstall:
+	@scripts/release/install.sh uninstall $(BUILD) "$(DESTDIR)$(PREFIX)"
+
+# $(DIST)/ZEFT-$(VERSION)-linux-x86_64.tar.gz and ZEFT-$(VERSION)-windows-x64.zip.
+dist: plugin
+	@scripts/install-deps.sh demo windows release
+	@$(CONFIGURE) -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
+	@cmake --build $(WINDOWS) -j$(JOBS) --target ZEFT
+	@scripts/release/dist.sh $(BUILD) $(WINDOWS) $(DIST)
+
+# $(DIST)/zeft_$(VERSION)_amd64.deb.
+deb: plugin
+	@scripts/install-deps.sh release
+	@scripts/release/deb.sh $(BUILD) $(DIST)
+
 clean:
-	rm -rf build out
+	rm -rf build out $(DIST)

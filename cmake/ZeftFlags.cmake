@@ -1,7 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Warnings are errors everywhere.
+# Warnings are errors in the developers' and CI's builds (the Makefile's test
+# targets turn ZEFT_WERROR on); a user's build with a newer compiler must not
+# stop at a warning that compiler has newly learnt.
+option(ZEFT_WERROR "Treat compiler warnings as errors" OFF)
 add_library(zeft_flags INTERFACE)
-target_compile_options(zeft_flags INTERFACE -Wall -Wextra -Werror)
+target_compile_options(zeft_flags INTERFACE -Wall -Wextra $<$<BOOL:${ZEFT_WERROR}>:-Werror>)
 
 # The effect's output is checked bit for bit against a model of its
 # arithmetic: no contraction into FMA and no value-changing optimisation.

@@ -5,51 +5,84 @@
 
 #include <sndfile.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "host/audio_format.h"
+#include "host/audio_metadata.h"
+#include "host/sample_quantiser.h"
 
 namespace host {
 
-struct AudioFormat {
-  int sampleRate = 0;
-  int channels = 0;
-  int format = 0;  // container, sample format and byte order, as SF_FORMAT_* bits
-};
-
 class SoundFileReader {
  public:
-  // Throws HostError for a missing or unreadable file.
+  // "-" reads standard input. Throws HostError for a missing or unreadable
+  // file.
   explicit SoundFileReader(const std::string& path);
   ~SoundFileReader();
   SoundFileReader(const SoundFileReader&) = delete;
   SoundFileReader& operator=(const SoundFileReader&) = delete;
 
+  const std::string& name() const { return name_; }
   const AudioFormat& format() const { return format_; }
+  // What the library makes of the file's length, for progress; may be a
+  // guess, or SF_COUNT_MAX when it cannot tell.
   sf_count_t frames() const { return frames_; }
+  AudioMetadata Metadata() const { return ReadMetadata(file_); }
 
-  // Up to `frames` frames; fewer only at the end of the file.
+  // Up to `frames` frames; fewer only where the audio ends. A damaged file
+  // ends where the library can read no further: the reason is kept and
+  // reading stops there.
   sf_count_t Read(float* interleaved, sf_count_t frames);
   sf_count_t Read(double* interleaved, sf_count_t frames);
 
- private:
-  sf_count_t Checked(sf_count_t read);
+  // After reading to the end: why the file holds less audio than its header
+  // declares ("48000 frames expected, 28672 read ..."), or empty when it is
+  // whole or its header declares no length.
+  std::string Shortfall() const;
 
-  std::string path_;
+ private:
+  sf_count_t Counted(sf_count_t read);
+
+  std::string name_;
   SNDFILE* file_ = nullptr;
   AudioFormat format_;
   sf_count_t frames_ = 0;
+  sf_count_t declaredFrames_ = -1;  // -1: the header declares none we trust
+  sf_count_t framesRead_ = 0;
+  std::string readError_;
+};
+
+struct WriteSettings {
+  // Dither integer samples of 16 bits or fewer when the source has more.
+  bool dither = true;
+  int sourceBits = 0;     // the resolution of what is written (ResolutionBits)
+  double quality = -1.0;  // 0 to 1 for lossy codecs; negative keeps the library's
 };
 
 class SoundFileWriter {
  public:
-  // Writes to an open file descriptor, which stays open; values beyond full
-  // scale are clipped in integer formats.
-  SoundFileWriter(int descriptor, const AudioFormat& format, std::string name);
+  // Writes to an open file descriptor, which stays open. Integer formats of
+  // up to 32 bits are rounded to nearest here; values beyond full scale clip.
+  SoundFileWriter(int descriptor, const AudioFormat& format, std::string name,
+                  const WriteSettings& settings = {});
   ~SoundFileWriter();
   SoundFileWriter(const SoundFileWriter&) = delete;
   SoundFileWriter& operator=(const SoundFileWriter&) = delete;
 
-  void Write(const float* interleaved, sf_count_t frames);
-  void Write(const double* interleaved, sf_count_t frames);
+  bool dithers() const { return quantiser_.has_value() && quantiser_->dithers(); }
+
+  // Carries what the output's format holds; call it before any Write.
+  // Returns the names of what it could not hold.
+  std::vector<std::string> Carry(const AudioMetadata& metadata) {
+    return WriteMetadata(file_, metadata);
+  }
+
+  // Integer formats round the samples in place to the values written, so
+  // what is measured afterwards is what the file holds.
+  void Write(double* interleaved, sf_count_t frames);
   // Completes the file; throws HostError when it could not be written.
   void Close();
 
@@ -58,17 +91,9 @@ class SoundFileWriter {
 
   std::string name_;
   SNDFILE* file_ = nullptr;
+  int channels_ = 0;
+  std::optional<SampleQuantiser> quantiser_;
+  std::vector<std::int32_t> integers_;
 };
-
-// The format to write for an output path: the container its extension
-// names (the input's when it names none), the given sample format or else
-// the input's, and the input's byte order when the container is kept.
-// `sampleFormat` is an SF_FORMAT_* subtype or 0. Throws HostError when
-// libsndfile cannot write that combination.
-AudioFormat OutputFormat(const AudioFormat& input, const std::string& outputPath, int sampleFormat,
-                         int channels);
-
-// The SF_FORMAT_* subtype for a name such as "pcm24" or "float"; throws.
-int SampleFormatByName(const std::string& name);
 
 }  // namespace host

@@ -10,6 +10,8 @@
 #include "host/command_line.h"
 #include "host/music_signal.h"
 #include "host/parameter_settings.h"
+#include "host/plugin_locator.h"
+#include "host/plugin_setup.h"
 
 namespace host {
 namespace {
@@ -45,7 +47,7 @@ BenchOptions ParseOptions(const Arguments& arguments) {
     } else if (argument == "--double") {
       options.doublePrecision = true;
     } else if (argument == "--set") {
-      if (options.targets.empty()) options.targets.push_back({DefaultPluginPath(), {}});
+      if (options.targets.empty()) options.targets.push_back({kDefaultPlugin, {}});
       options.targets.back().settings.push_back(reader.TakeValue(argument));
     } else if (IsOption(argument)) {
       throw HostError("bench: unknown option " + argument);
@@ -53,7 +55,7 @@ BenchOptions ParseOptions(const Arguments& arguments) {
       options.targets.push_back({argument, {}});
     }
   }
-  if (options.targets.empty()) options.targets.push_back({DefaultPluginPath(), {}});
+  if (options.targets.empty()) options.targets.push_back({kDefaultPlugin, {}});
   return options;
 }
 
@@ -100,7 +102,7 @@ BenchResult Bench(const BenchTarget& target, const BenchOptions& options,
   Plugin plugin(target.path);
   CheckPrecision(plugin, options.doublePrecision);
   plugin.Start(kRate, kBlock);
-  ApplySettings(plugin, target.settings);
+  PrintNotes(ApplySettings(plugin, target.settings));
   return options.doublePrecision ? Measure<double>(plugin, signal, options.passes)
                                  : Measure<float>(plugin, signal, options.passes);
 }
@@ -133,14 +135,14 @@ int RunBench(const Arguments& arguments) {
 
 const Command kBenchCommand{
     "bench",
-    "[PLUGIN.so [--set NAME=VALUE ...]] ... [--passes N] [--double]",
+    "[PLUGIN [--set NAME=VALUE ...]] ... [--passes N] [--double]",
     "Measures the processing cost of plug-ins on the same music.",
     "Renders the 20-second piece of `zeft-host generate` at 48 kHz in blocks of\n"
     "512 through each plug-in in turn, after one untimed pass, and reports the\n"
     "nanoseconds per stereo frame and the real-time factor of the best and the\n"
     "median of the timed passes. Settings after a plug-in apply to it (before\n"
-    "any plug-in: to the default). PLUGIN.so defaults to the ZEFT.so next to\n"
-    "zeft-host.\n"
+    "any plug-in: to the default). PLUGIN is found as for `info`; it defaults\n"
+    "to ZEFT.so.\n"
     "\n"
     "  --set NAME=VALUE  a parameter of the plug-in named before it\n"
     "  --passes N        timed passes per plug-in (default 7)\n"

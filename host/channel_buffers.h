@@ -28,6 +28,9 @@ class ChannelBuffers {
   std::vector<Sample*> pointers_;
 };
 
+// Sources are mono or stereo.
+inline constexpr int kMaxSourceChannels = 2;
+
 // How one frame of a mono or stereo source feeds a plug-in's inputs: a mono
 // source feeds the first two, a one-input plug-in gets the mix of a stereo
 // source, and inputs beyond two (a side chain) get silence.

@@ -26,5 +26,6 @@ extern const Command kCompareCommand;
 extern const Command kSnapshotCommand;
 extern const Command kStateCommand;
 extern const Command kValidateCommand;
+extern const Command kParamsCommand;
 
 }  // namespace host

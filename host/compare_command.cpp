@@ -1,33 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // `zeft-host compare`: the levels of a render against its input.
 #include <cstdio>
+#include <vector>
 
 #include "host/command.h"
 #include "host/command_line.h"
 #include "host/host_error.h"
-#include "host/level_analysis.h"
+#include "host/level_report.h"
 
 namespace host {
 namespace {
 
-void PrintLevels(const char* what, const std::string& path, const Levels& levels) {
-  std::printf("%-7s peak %7.2f dBFS  RMS %7.2f dBFS  %s\n", what, levels.peakDb, levels.rmsDb,
-              path.c_str());
-}
-
 int RunCompare(const Arguments& arguments) {
-  if (arguments.size() != 2) throw HostError("compare needs an input and an output file");
-  const LevelComparison result = CompareLevels(arguments[0], arguments[1]);
-  PrintLevels("Input", arguments[0], result.input);
-  PrintLevels("Output", arguments[1], result.output);
-  if (result.windows == 0) {
-    std::printf("Gain reduction: no 50 ms window of the input is above -50 dBFS\n");
+  std::vector<std::string> files;
+  bool json = false;
+  ArgumentReader reader(arguments);
+  while (!reader.Done()) {
+    const std::string argument = reader.Take();
+    if (argument == "--json") {
+      json = true;
+    } else if (IsOption(argument) || files.size() == 2) {
+      throw HostError("compare: unexpected argument " + argument);
+    } else {
+      files.push_back(argument);
+    }
+  }
+  if (files.size() != 2) throw HostError("compare needs an input and an output file");
+  const LevelComparison result = CompareLevels(files[0], files[1]);
+  if (json) {
+    std::printf("%s\n", LevelsJson(result).c_str());
     return 0;
   }
-  std::printf("Gain (output/input RMS per 50 ms window): %+.2f dB to %+.2f dB\n",
-              result.leastGainDb, result.mostGainDb);
-  std::printf("Largest gain reduction: %.2f dB at %.2f s (relative to the least reduced window)\n",
-              result.largestReductionDb, result.reductionAtSeconds);
+  PrintLevelTable(stdout, result, files[0], files[1]);
+  PrintGainReduction(stdout, result);
   return 0;
 }
 
@@ -35,13 +40,20 @@ int RunCompare(const Arguments& arguments) {
 
 const Command kCompareCommand{
     "compare",
-    "IN OUT",
-    "Prints peak and RMS levels of a render and its input, and the gain reduction.",
-    "Peak and RMS are in dBFS over all channels. The gain is the output's RMS\n"
-    "over the input's RMS in each 50 ms window whose input is above -50 dBFS.\n"
-    "The largest gain reduction is the drop from the window with the most gain\n"
-    "to the one with the least: make-up gain cancels out, so it is what the\n"
-    "processing took away beyond its least-reduced moment.\n",
+    "IN OUT [--json]",
+    "Prints the levels and loudness of a render and its input, and the gain reduction.",
+    "For IN and OUT: peak and RMS in dBFS over all channels, and integrated\n"
+    "loudness (LUFS), loudness range (LU) and true peak (dBTP) as ITU-R BS.1770\n"
+    "and EBU R 128 define them. The gain is the output's RMS over the input's\n"
+    "RMS in each 50 ms window whose input is above -50 dBFS. The largest gain\n"
+    "reduction is the drop from the window with the most gain to the one with\n"
+    "the least: make-up gain cancels out, so it is what the processing took\n"
+    "away beyond its least-reduced moment.\n"
+    "\n"
+    "  --json   prints the figures as one JSON object instead:\n"
+    "           {\"input\": {...}, \"output\": {...}, \"largest_gain_reduction_db\": N},\n"
+    "           each side with peak_dbfs, rms_dbfs, integrated_lufs,\n"
+    "           loudness_range_lu and true_peak_dbtp; null stands for silence\n",
     RunCompare,
 };
 

@@ -3,12 +3,12 @@
 // benchmark, so renders can be heard and repeated.
 #include <cstdio>
 
-#include "host/atomic_output.h"
 #include "host/audio_file.h"
 #include "host/command.h"
 #include "host/command_line.h"
 #include "host/host_error.h"
 #include "host/music_signal.h"
+#include "host/output_file.h"
 
 namespace host {
 namespace {
@@ -16,11 +16,13 @@ namespace {
 constexpr long kMaxRate = 768000;
 constexpr sf_count_t kChunkFrames = 4096;
 
+// Rounded without dither: the piece is a test signal, the same to the last
+// bit every time.
 void WriteSignal(const StereoSignal& signal, const std::string& path, int sampleFormat) {
   const AudioFormat wav24{signal.sampleRate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24};
-  const AudioFormat format = OutputFormat(wav24, path, sampleFormat, 2);
-  AtomicOutput output(path);
-  SoundFileWriter writer(output.descriptor(), format, path);
+  const AudioFormat format = OutputFormat(wav24, {path, "", sampleFormat}, 2);
+  OutputFile output(path);
+  SoundFileWriter writer(output.descriptor(), format, path, {false, 0, -1.0});
   std::vector<double> chunk;
   for (std::size_t first = 0; first < signal.left.size(); first += kChunkFrames) {
     const std::size_t frames = std::min<std::size_t>(kChunkFrames, signal.left.size() - first);
@@ -55,7 +57,8 @@ int RunGenerate(const Arguments& arguments) {
   if (path.empty()) throw HostError("generate needs an output file");
   const StereoSignal signal = GenerateMusic(rate);
   WriteSignal(signal, path, sampleFormat);
-  std::printf("%s: %zu frames at %d Hz, 2 channels\n", path.c_str(), signal.left.size(), rate);
+  std::fprintf(ReportStream(path), "%s: %zu frames at %d Hz, 2 channels\n", path.c_str(),
+               signal.left.size(), rate);
   return 0;
 }
 
@@ -67,7 +70,9 @@ const Command kGenerateCommand{
     "Writes a 20-second synthetic piece of music with strongly varying dynamics.",
     "Drums, bass, a pad and a lead at 120 bpm: a quiet intro and verses, loud\n"
     "choruses and a drum fill, peaking at -1 dBFS; the same every time. The\n"
-    "file type follows OUT's extension (WAV when it names none).\n"
+    "file type follows OUT's extension (WAV when it names none); OUT - writes\n"
+    "a WAV file to standard output. Integer samples are rounded to nearest,\n"
+    "without dither.\n"
     "\n"
     "  --rate HZ   sample rate (default 48000)\n"
     "  --format F  sample format: pcm16, pcm24 (default), pcm32, float or double\n",

@@ -7,6 +7,7 @@
 #include "host/command.h"
 #include "host/command_line.h"
 #include "host/plugin_host.h"
+#include "host/plugin_locator.h"
 #include "host/plugin_report.h"
 
 namespace host {
@@ -80,7 +81,7 @@ void PrintInfo(Plugin& plugin) {
 
 int RunInfo(const Arguments& arguments) {
   ArgumentReader reader(arguments);
-  std::string path = DefaultPluginPath();
+  std::string path = kDefaultPlugin;
   if (!reader.Done()) path = reader.Take();
   if (!reader.Done()) throw HostError("info takes one plug-in, not '" + reader.Peek() + "'");
   Plugin plugin(path);
@@ -92,13 +93,15 @@ int RunInfo(const Arguments& arguments) {
 
 const Command kInfoCommand{
     "info",
-    "[PLUGIN.so]",
+    "[PLUGIN]",
     "Loads a VST 2.4 plug-in and prints what it declares.",
     "Prints the descriptor (flags, unique ID, inputs, outputs, programs), every\n"
     "parameter with its name, label, display text and normalised value, the\n"
     "effect name, vendor, product, vendor version, VST version, the answers to\n"
     "the common canDo texts and the size of the state chunk.\n"
-    "PLUGIN.so defaults to the ZEFT.so next to zeft-host.\n",
+    "PLUGIN is a path, or a name looked for beside zeft-host, in $VST_PATH,\n"
+    "~/.vst, ~/.lxvst, /usr/local/lib/vst, /usr/lib/vst, /usr/local/lib/lxvst\n"
+    "and /usr/lib/lxvst; it defaults to ZEFT.so.\n",
     RunInfo,
 };
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "host/audio_file.h"
 #include "host/host_error.h"
@@ -13,86 +12,86 @@ namespace host {
 namespace {
 
 constexpr double kQuietestWindowDb = -50.0;
+constexpr sf_count_t kReadFrames = 4096;
 
-double Decibels(double amplitude) {
-  return amplitude > 0.0 ? 20.0 * std::log10(amplitude) : -std::numeric_limits<double>::infinity();
+double RmsDb(double sumOfSquares, std::int64_t samples) {
+  return samples == 0 ? Decibels(0.0) : Decibels(std::sqrt(sumOfSquares / samples));
 }
 
-class LevelMeter {
- public:
-  void Add(const double* interleaved, sf_count_t frames, int channels) {
-    const auto count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
-    for (std::size_t i = 0; i < count; ++i) {
-      sumOfSquares_ += interleaved[i] * interleaved[i];
-      peak_ = std::max(peak_, std::abs(interleaved[i]));
-    }
-    samples_ += count;
+// Feeds a whole file to a meter.
+SignalMeter Measure(SoundFileReader& reader) {
+  const AudioFormat& format = reader.format();
+  SignalMeter meter(format.sampleRate, format.channels);
+  std::vector<double> block(static_cast<std::size_t>(kReadFrames * format.channels));
+  while (const sf_count_t frames = reader.Read(block.data(), kReadFrames)) {
+    meter.Add(block.data(), frames);
   }
-  double RmsDb() const {
-    return samples_ == 0 ? Decibels(0.0) : Decibels(std::sqrt(sumOfSquares_ / samples_));
-  }
-  Levels Result() const { return {Decibels(peak_), RmsDb()}; }
-
- private:
-  double sumOfSquares_ = 0.0;
-  double peak_ = 0.0;
-  std::size_t samples_ = 0;
-};
-
-// One window of a file, also counted into the whole file's meter.
-class WindowedFile {
- public:
-  WindowedFile(const std::string& path, sf_count_t windowFrames)
-      : reader_(path),
-        block_(static_cast<std::size_t>(windowFrames * reader_.format().channels)),
-        windowFrames_(windowFrames) {}
-
-  const SoundFileReader& reader() const { return reader_; }
-  // Reads the next window; returns its frame count (0 at the end) and its RMS.
-  sf_count_t Next(double& rmsDb) {
-    const sf_count_t frames = reader_.Read(block_.data(), windowFrames_);
-    LevelMeter window;
-    window.Add(block_.data(), frames, reader_.format().channels);
-    whole_.Add(block_.data(), frames, reader_.format().channels);
-    rmsDb = window.RmsDb();
-    return frames;
-  }
-  Levels Result() const { return whole_.Result(); }
-
- private:
-  SoundFileReader reader_;
-  std::vector<double> block_;
-  sf_count_t windowFrames_;
-  LevelMeter whole_;
-};
+  return meter;
+}
 
 }  // namespace
 
-LevelTimeline ReadLevelTimeline(const std::string& input, const std::string& output) {
-  const int rate = SoundFileReader(input).format().sampleRate;
-  const auto windowFrames = static_cast<sf_count_t>(rate * kLevelWindowSeconds);
-  WindowedFile in(input, windowFrames), out(output, windowFrames);
-  if (out.reader().format().sampleRate != rate) {
-    throw HostError(input + " and " + output + " have different sample rates");
+SignalMeter::SignalMeter(int sampleRate, int channels)
+    : sampleRate_(sampleRate),
+      channels_(channels),
+      windowFrames_(std::max<std::int64_t>(1, std::llround(sampleRate * kLevelWindowSeconds))),
+      loudness_(sampleRate, channels) {}
+
+void SignalMeter::Add(const double* interleaved, std::int64_t frames) {
+  loudness_.Add(interleaved, frames);
+  for (std::int64_t i = 0; i < frames; ++i) {
+    if (windowSums_.empty() || framesInLastWindow_ == windowFrames_) {
+      windowSums_.push_back(0.0);
+      framesInLastWindow_ = 0;
+    }
+    double frameSum = 0.0;
+    for (int c = 0; c < channels_; ++c) {
+      const double x = interleaved[i * channels_ + c];
+      frameSum += x * x;
+      peak_ = std::max(peak_, std::abs(x));
+    }
+    windowSums_.back() += frameSum;
+    sumOfSquares_ += frameSum;
+    ++framesInLastWindow_;
   }
+  samples_ += frames * channels_;
+}
+
+Levels SignalMeter::Result() const {
+  return {Decibels(peak_), RmsDb(sumOfSquares_, samples_), loudness_.Result()};
+}
+
+std::vector<SignalMeter::Window> SignalMeter::Windows() const {
+  std::vector<Window> windows;
+  for (std::size_t i = 0; i < windowSums_.size(); ++i) {
+    const bool last = i + 1 == windowSums_.size();
+    const std::int64_t frames = last ? framesInLastWindow_ : windowFrames_;
+    windows.push_back({RmsDb(windowSums_[i], frames * channels_), frames == windowFrames_});
+  }
+  return windows;
+}
+
+LevelTimeline Timeline(const SignalMeter& input, const SignalMeter& output) {
+  const std::vector<SignalMeter::Window> in = input.Windows();
+  const std::vector<SignalMeter::Window> out = output.Windows();
+  const double silence = -std::numeric_limits<double>::infinity();
   LevelTimeline timeline;
-  for (sf_count_t start = 0;; start += windowFrames) {
+  for (std::size_t i = 0; i < std::max(in.size(), out.size()); ++i) {
     LevelWindow window;
-    window.seconds = static_cast<double>(start) / rate;
-    const sf_count_t inFrames = in.Next(window.inputDb);
-    const sf_count_t outFrames = out.Next(window.outputDb);
-    if (inFrames == 0 && outFrames == 0) break;
-    window.counted = inFrames == windowFrames && outFrames == windowFrames &&
+    window.seconds = static_cast<double>(static_cast<std::int64_t>(i) * input.windowFrames()) /
+                     input.sampleRate();
+    window.inputDb = i < in.size() ? in[i].rmsDb : silence;
+    window.outputDb = i < out.size() ? out[i].rmsDb : silence;
+    window.counted = i < in.size() && i < out.size() && in[i].whole && out[i].whole &&
                      window.inputDb >= kQuietestWindowDb;
     timeline.windows.push_back(window);
   }
-  timeline.input = in.Result();
-  timeline.output = out.Result();
+  timeline.input = input.Result();
+  timeline.output = output.Result();
   return timeline;
 }
 
-LevelComparison CompareLevels(const std::string& input, const std::string& output) {
-  const LevelTimeline timeline = ReadLevelTimeline(input, output);
+LevelComparison Compare(const LevelTimeline& timeline) {
   LevelComparison result;
   result.mostGainDb = -std::numeric_limits<double>::infinity();
   result.leastGainDb = std::numeric_limits<double>::infinity();
@@ -110,6 +109,19 @@ LevelComparison CompareLevels(const std::string& input, const std::string& outpu
   result.output = timeline.output;
   result.largestReductionDb = result.windows > 0 ? result.mostGainDb - result.leastGainDb : 0.0;
   return result;
+}
+
+LevelTimeline ReadLevelTimeline(const std::string& input, const std::string& output) {
+  SoundFileReader in(input);
+  SoundFileReader out(output);
+  if (out.format().sampleRate != in.format().sampleRate) {
+    throw HostError(input + " and " + output + " have different sample rates");
+  }
+  return Timeline(Measure(in), Measure(out));
+}
+
+LevelComparison CompareLevels(const std::string& input, const std::string& output) {
+  return Compare(ReadLevelTimeline(input, output));
 }
 
 }  // namespace host

@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "gui/toolkit/draw_context.h"
 #include "gui/toolkit/image_codec.h"
-#include "host/atomic_output.h"
 #include "host/host_error.h"
+#include "host/output_file.h"
 #include "host/plot_chart.h"
 
 namespace host {
@@ -128,9 +129,9 @@ void WriteLevelPlot(const LevelTimeline& timeline, const PlotTitles& titles,
                                static_cast<double>(timeline.windows.size()) * kLevelWindowSeconds)};
   DrawLevels(context, timeline, seconds);
   DrawReduction(context, timeline, seconds);
-  AtomicOutput file(path);
-  if (!WritePng(file.temporaryPath(), canvas)) throw HostError("cannot write " + path);
-  file.Commit();
+  const std::vector<std::uint8_t> png = EncodePng(canvas);
+  if (png.empty()) throw HostError("cannot draw " + path);
+  WriteOutput(path, png);
 }
 
 }  // namespace host

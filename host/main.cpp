@@ -13,9 +13,9 @@ namespace {
 
 // Add a command here and it is listed, helped and dispatched.
 constexpr const host::Command* kCommands[] = {
-    &host::kInfoCommand,     &host::kProcessCommand, &host::kBenchCommand,
-    &host::kGenerateCommand, &host::kCompareCommand, &host::kSnapshotCommand,
-    &host::kStateCommand,    &host::kValidateCommand,
+    &host::kInfoCommand,     &host::kParamsCommand,   &host::kProcessCommand,
+    &host::kBenchCommand,    &host::kGenerateCommand, &host::kCompareCommand,
+    &host::kSnapshotCommand, &host::kStateCommand,    &host::kValidateCommand,
 };
 
 void PrintUsage(std::FILE* out) {
@@ -23,7 +23,14 @@ void PrintUsage(std::FILE* out) {
   for (const host::Command* command : kCommands) {
     std::fprintf(out, "  %-9s %s\n", command->name, command->summary);
   }
-  std::fprintf(out, "\n`zeft-host COMMAND --help` describes a command.\n");
+  std::fprintf(out,
+               "\n`zeft-host COMMAND --help` describes a command; `zeft-host --version` tells "
+               "the version.\n");
+}
+
+bool IsHelp(const char* word) {
+  return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0 ||
+         std::strcmp(word, "help") == 0;
 }
 
 void PrintHelp(const host::Command& command) {
@@ -49,10 +56,13 @@ bool WantsHelp(const host::Arguments& arguments) {
 
 int main(int argc, char** argv) {
   const std::span<char*> words(argv, static_cast<std::size_t>(argc));
-  if (words.size() < 2 || std::strcmp(words[1], "--help") == 0 ||
-      std::strcmp(words[1], "help") == 0) {
+  if (words.size() < 2 || IsHelp(words[1])) {
     PrintUsage(words.size() < 2 ? stderr : stdout);
     return words.size() < 2 ? 2 : 0;
+  }
+  if (std::strcmp(words[1], "--version") == 0) {
+    std::printf("zeft-host %s\n", ZEFT_HOST_VERSION);
+    return 0;
   }
   const host::Command* command = FindCommand(words[1]);
   if (command == nullptr) {

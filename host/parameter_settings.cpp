@@ -82,8 +82,23 @@ class ParameterSearch {
     }
   }
 
+  // What the sweep showed, each text once, from 0 up.
+  std::vector<std::string> DistinctTexts() const {
+    std::vector<std::string> texts;
+    for (const Shown& shown : sweep_) {
+      if (std::find(texts.begin(), texts.end(), shown.text) == texts.end()) {
+        texts.push_back(shown.text);
+      }
+    }
+    return texts;
+  }
+
+  // Why the last value found is not the one asked for, or empty.
+  const std::string& note() const { return note_; }
+
   // The normalised value to set for a displayed value.
   float Find(const std::string& value) {
+    note_.clear();
     if (const auto k = FindText(value)) return MiddleOfRun(grid_[*k]);
     if (const auto number = WholeNumber(value)) return FindNumber(*number);
     throw HostError(request_ + ": the plug-in never shows this value" + ShownTexts());
@@ -154,8 +169,8 @@ class ParameterSearch {
     // the parameter itself: the nearest value is as close as any host gets.
     const bool finerThanParameter = middle == x && RunIsOneValue(x);
     if (std::abs(nearest.number - wanted) > HalfUnit(nearest.text) && !finerThanParameter) {
-      throw HostError(request_ + ": the plug-in never shows this value (nearest: " + low.text +
-                      ", " + high.text + ")");
+      note_ = request_ + " lies between the steps " + low.text + " and " + high.text + "; took " +
+              nearest.text;
     }
     return middle;
   }
@@ -196,12 +211,7 @@ class ParameterSearch {
 
   // " (it shows A, B, C)" when the parameter shows only a few texts.
   std::string ShownTexts() const {
-    std::vector<std::string> texts;
-    for (const Shown& shown : sweep_) {
-      if (std::find(texts.begin(), texts.end(), shown.text) == texts.end()) {
-        texts.push_back(shown.text);
-      }
-    }
+    const std::vector<std::string> texts = DistinctTexts();
     if (texts.size() > kMaxListedTexts) return {};
     std::string list;
     for (const std::string& text : texts) list += (list.empty() ? "" : ", ") + text;
@@ -211,6 +221,7 @@ class ParameterSearch {
   Plugin& plugin_;
   VstInt32 index_;
   std::string request_;
+  std::string note_;
   std::vector<float> grid_;
   std::vector<Shown> sweep_;
 };
@@ -265,22 +276,44 @@ AppliedSetting ApplySetting(Plugin& plugin, const ParameterSetting& setting) {
   const VstInt32 index = FindParameter(plugin, setting.parameter);
   const std::string request = setting.parameter + "=" + setting.value;
   float normalised = 0.0f;
+  std::string note;
   if (const auto value = NormalisedValue(setting.value)) {
     if (*value < 0.0 || *value > 1.0) throw HostError(request + ": out of range (0n to 1n)");
     normalised = static_cast<float>(*value);
   } else {
     ParameterSearch search(plugin, index, request);
     normalised = search.Find(WithoutLabel(setting.value, plugin.ParameterLabel(index)));
+    note = search.note();
   }
   plugin.SetParameter(index, normalised);
   return {index, Trim(plugin.ParameterName(index)), normalised,
-          Trim(plugin.ParameterDisplay(index))};
+          Trim(plugin.ParameterDisplay(index)), note};
 }
 
 std::vector<AppliedSetting> ApplySettings(Plugin& plugin, const std::vector<std::string>& texts) {
   std::vector<AppliedSetting> applied;
   for (const std::string& text : texts) applied.push_back(ApplySetting(plugin, ParseSetting(text)));
   return applied;
+}
+
+ParameterDescription DescribeParameter(Plugin& plugin, VstInt32 index) {
+  const float value = plugin.Parameter(index);
+  ParameterDescription description{Trim(plugin.ParameterName(index)),
+                                   Trim(plugin.ParameterLabel(index)),
+                                   "",
+                                   "",
+                                   Trim(plugin.ParameterDisplay(index)),
+                                   0};
+  const std::vector<std::string> texts =
+      ParameterSearch(plugin, index, description.name).DistinctTexts();
+  plugin.SetParameter(index, 0.0f);
+  description.atZero = Trim(plugin.ParameterDisplay(index));
+  plugin.SetParameter(index, 1.0f);
+  description.atOne = Trim(plugin.ParameterDisplay(index));
+  plugin.SetParameter(index, value);
+  description.steps = static_cast<int>(texts.size());
+  description.continuous = texts.size() > static_cast<std::size_t>(kSweepSteps);
+  return description;
 }
 
 }  // namespace host

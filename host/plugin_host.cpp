@@ -6,11 +6,14 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "formats/vst3/host/module.h"
 #include "formats/vst3/host/vst2_shim.h"
+#include "host/plugin_locator.h"
 
 namespace host {
 namespace {
@@ -68,6 +71,23 @@ void CheckIsFile(const std::string& path) {
   if (S_ISDIR(info.st_mode)) throw HostError(path + ": is a folder, not a plug-in");
 }
 
+// Windows executables and libraries begin with "MZ"; dlopen would only
+// call one an invalid ELF header.
+void CheckNotWindows(const std::string& path) {
+  std::array<char, 2> magic{};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return;
+  const bool read = std::fread(magic.data(), 1, magic.size(), file) == magic.size();
+  std::fclose(file);
+  if (read && magic[0] == 'M' && magic[1] == 'Z') {
+    throw HostError(path + " is a Windows plug-in; this zeft-host loads Linux plug-ins");
+  }
+}
+
+// Plug-ins are opened and closed one at a time, as hosts do on their main
+// thread; some rely on it. Processing runs in parallel.
+std::mutex openingAndClosing;
+
 using EntryProc = AEffect* (*)(audioMasterCallback);
 
 EntryProc FindEntry(void* library) {
@@ -98,14 +118,10 @@ VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr, vo
   }
 }
 
-std::string DefaultPluginPath() {
-  std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return (executable.parent_path() / "ZEFT.so").string();
-}
-
-Plugin::Plugin(const std::string& path) : path_(path), session_(std::make_unique<HostSession>()) {
-  if (vst3::IsModulePath(path)) {
+Plugin::Plugin(const std::string& name)
+    : path_(LocatePlugin(name)), session_(std::make_unique<HostSession>()) {
+  const std::lock_guard lock(openingAndClosing);
+  if (vst3::IsModulePath(path_)) {
     LoadVst3Module();
   } else {
     LoadLibrary();
@@ -116,25 +132,24 @@ Plugin::Plugin(const std::string& path) : path_(path), session_(std::make_unique
 }
 
 void Plugin::LoadLibrary() {
-  CheckIsFile(path_);
-  // Plug-ins are loaded by path; a bare name would make dlopen search the
-  // library path instead of the current folder.
-  const std::string loadPath = path_.find('/') == std::string::npos ? "./" + path_ : path_;
-  library_ = dlopen(loadPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const std::string& path = path_;
+  CheckIsFile(path);
+  CheckNotWindows(path);
+  library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library_ == nullptr) {
-    throw HostError(path_ + " is not a VST 2.4 plug-in: " + LoaderReason(loadPath));
+    throw HostError(path + " is not a VST 2.4 plug-in: " + LoaderReason(path));
   }
   const EntryProc entry = FindEntry(library_);
   if (entry == nullptr) {
     dlclose(library_);
-    throw HostError(path_ + " is not a VST 2.4 plug-in: it exports neither VSTPluginMain nor main");
+    throw HostError(path + " is not a VST 2.4 plug-in: it exports neither VSTPluginMain nor main");
   }
   effect_ = entry(&HostCallback);
   if (effect_ == nullptr || effect_->magic != kEffectMagic) {
     const bool null = effect_ == nullptr;
     dlclose(library_);
-    throw HostError(null ? path_ + ": the plug-in's entry returned no plug-in"
-                         : path_ + " is not a VST 2.4 plug-in: its descriptor lacks the VST magic");
+    throw HostError(null ? path + ": the plug-in's entry returned no plug-in"
+                         : path + " is not a VST 2.4 plug-in: its descriptor lacks the VST magic");
   }
 }
 
@@ -152,6 +167,7 @@ void Plugin::LoadVst3Module() {
 
 Plugin::~Plugin() {
   if (started_) Stop();
+  const std::lock_guard lock(openingAndClosing);
   Dispatch(effClose);
   if (library_ != nullptr) dlclose(library_);
 }

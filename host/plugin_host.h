@@ -31,21 +31,19 @@ struct HostSession {
 VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                        float opt) noexcept;
 
-// The ZEFT.so next to the running zeft-host.
-std::string DefaultPluginPath();
-
 class Plugin {
  public:
-  // Loads the library, calls its entry and opens the plug-in. Throws
-  // HostError for a missing file, a file that is not a VST 2.4 plug-in, or
-  // an entry that returns no plug-in. A VST3 module (NAME.vst3, a bundle or
-  // its binary) is loaded through a VST 2.4 view of its effect.
-  explicit Plugin(const std::string& path);
+  // Finds the plug-in (plugin_locator.h), loads the library, calls its
+  // entry and opens the plug-in. Throws HostError for a missing file, a
+  // Windows plug-in, a file that is not a VST 2.4 plug-in, or an entry that
+  // returns no plug-in. A VST3 module (NAME.vst3, a bundle or its binary)
+  // is loaded through a VST 2.4 view of its effect.
+  explicit Plugin(const std::string& name);
   ~Plugin();
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return path_; }  // where it was found
   const AEffect& effect() const { return *effect_; }
   bool HasFlag(VstInt32 flag) const { return (effect_->flags & flag) != 0; }
 

@@ -25,7 +25,7 @@ std::string UniqueIdText(VstInt32 id) {
   return text + number;
 }
 
-void PrintParameters(Plugin& plugin) {
+void PrintParameters(Plugin& plugin, std::FILE* out) {
   struct Row {
     std::string name, label, display;
     float value;
@@ -40,13 +40,13 @@ void PrintParameters(Plugin& plugin) {
     displayWidth = std::max(displayWidth, rows.back().display.size());
   }
   const auto width = [](std::size_t w) { return static_cast<int>(w); };
-  std::printf("  %5s  %-*s  %-*s  %-*s  %s\n", "Index", width(nameWidth), "Name", width(labelWidth),
-              "Label", width(displayWidth), "Display", "Value");
+  std::fprintf(out, "  %5s  %-*s  %-*s  %-*s  %s\n", "Index", width(nameWidth), "Name",
+               width(labelWidth), "Label", width(displayWidth), "Display", "Value");
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const Row& row = rows[i];
-    std::printf("  %5zu  %-*s  %-*s  %-*s  %.6f\n", i, width(nameWidth), row.name.c_str(),
-                width(labelWidth), row.label.c_str(), width(displayWidth), row.display.c_str(),
-                static_cast<double>(row.value));
+    std::fprintf(out, "  %5zu  %-*s  %-*s  %-*s  %.6f\n", i, width(nameWidth), row.name.c_str(),
+                 width(labelWidth), row.label.c_str(), width(displayWidth), row.display.c_str(),
+                 static_cast<double>(row.value));
   }
 }
 

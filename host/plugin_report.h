@@ -2,6 +2,7 @@
 // What zeft-host prints about a plug-in, shared by the commands that show it.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "host/plugin_host.h"
@@ -13,6 +14,6 @@ namespace host {
 std::string UniqueIdText(VstInt32 id);
 
 // One row per parameter: index, name, label, display text and normalised value.
-void PrintParameters(Plugin& plugin);
+void PrintParameters(Plugin& plugin, std::FILE* out = stdout);
 
 }  // namespace host

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/plugin_setup.h"
 
+#include <cstdio>
+
 #include "host/state_file.h"
 
 namespace host {
@@ -16,6 +18,12 @@ bool TakeSetupOption(const std::string& option, ArgumentReader& reader, PluginSe
     return false;
   }
   return true;
+}
+
+void PrintNotes(const std::vector<AppliedSetting>& settings) {
+  for (const AppliedSetting& setting : settings) {
+    if (!setting.note.empty()) std::fprintf(stderr, "zeft-host: note: %s\n", setting.note.c_str());
+  }
 }
 
 std::vector<AppliedSetting> ApplySetup(Plugin& plugin, const PluginSetup& setup) {

@@ -9,11 +9,12 @@
 
 #include "host/command_line.h"
 #include "host/parameter_settings.h"
+#include "host/plugin_locator.h"
 
 namespace host {
 
 struct PluginSetup {
-  std::string plugin = DefaultPluginPath();
+  std::string plugin = kDefaultPlugin;  // a path, or a name to look for
   std::string state;                  // a saved state restored first, or empty
   std::vector<std::string> settings;  // NAME=VALUE, applied in order after the state
 };
@@ -25,5 +26,8 @@ bool TakeSetupOption(const std::string& option, ArgumentReader& reader, PluginSe
 // Restores the state, if any, then applies the settings; call it once the
 // plug-in is resumed. Throws HostError.
 std::vector<AppliedSetting> ApplySetup(Plugin& plugin, const PluginSetup& setup);
+
+// The notes of settings that took a nearby value, on standard error.
+void PrintNotes(const std::vector<AppliedSetting>& settings);
 
 }  // namespace host

@@ -206,9 +206,13 @@ std::vector<std::uint8_t> EncodePreset(const Preset& preset) {
   return EncodeProgram(preset, preset.programs.empty() ? PresetProgram{} : preset.programs[0]);
 }
 
+bool IsPresetFile(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= 4 && BigEndianReader(bytes, "").Int() == kFileMagic;
+}
+
 Preset DecodePreset(std::span<const std::uint8_t> bytes, const std::string& path) {
   BigEndianReader reader(bytes, path);
-  if (bytes.size() < 4 || reader.Int() != kFileMagic) {
+  if (!IsPresetFile(bytes) || reader.Int() != kFileMagic) {
     throw HostError(path + " is not a VST preset file (it does not begin with 'CcnK')");
   }
   reader.Int();  // hosts disagree on what this size counts; the sizes inside decide

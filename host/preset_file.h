@@ -41,6 +41,10 @@ struct Preset {
 
 std::vector<std::uint8_t> EncodePreset(const Preset& preset);
 
+// Whether the bytes begin as every preset file does ('CcnK'), whatever the
+// file is called.
+bool IsPresetFile(std::span<const std::uint8_t> bytes);
+
 // Reads a preset file's bytes; `path` names the file in errors. Throws
 // HostError for anything that is not a complete preset file.
 Preset DecodePreset(std::span<const std::uint8_t> bytes, const std::string& path);

@@ -1,38 +1,82 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Progress of a render, told after every block. An observer may throw to
-// abandon the render; the output file is then not written.
+// Progress of renders, told after every block, and the lines that show it.
+// An observer may throw to abandon a render; its output is then not written.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace host {
 
 class RenderProgress {
  public:
   virtual ~RenderProgress() = default;
+  // `framesTotal` is -1 when the length is not known.
   virtual void Advance(std::int64_t framesDone, std::int64_t framesTotal) = 0;
 };
 
-// A progress bar on stderr when it is a terminal. Ctrl-C or SIGTERM during
-// the render abandon it cleanly (HostError "interrupted") instead of
-// killing the process with a half-written temporary file behind.
-class TerminalProgress final : public RenderProgress {
+// While one lives, Ctrl-C and SIGTERM raise a flag instead of ending the
+// process, so that renders in progress are abandoned cleanly, with no
+// half-written temporary file left behind.
+class InterruptGuard {
  public:
-  explicit TerminalProgress(std::string label);
-  ~TerminalProgress() override;
-  TerminalProgress(const TerminalProgress&) = delete;
-  TerminalProgress& operator=(const TerminalProgress&) = delete;
+  InterruptGuard();
+  ~InterruptGuard();
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
 
+  static bool Interrupted();
+};
+
+// One line per file on standard error when it is a terminal: the files
+// being rendered update in place below those that have finished. Safe to
+// use from several threads.
+class ProgressBoard {
+ public:
+  explicit ProgressBoard(std::FILE* terminal);  // nullptr shows nothing
+  ~ProgressBoard();
+  ProgressBoard(const ProgressBoard&) = delete;
+  ProgressBoard& operator=(const ProgressBoard&) = delete;
+
+  // Standard error when it is a terminal, else nothing.
+  static std::FILE* Terminal();
+
+  int Add(const std::string& label);
+  void Show(int line, std::int64_t framesDone, std::int64_t framesTotal);
+  // The line's last text, kept above the lines still rendering.
+  void Finish(int line, const std::string& text);
+  // A message on standard error that leaves the lines whole.
+  void Print(const std::string& message);
+
+ private:
+  struct Line {
+    int id;
+    std::string label;
+    std::string state;
+  };
+  void Redraw(const std::string& above);
+
+  std::FILE* terminal_;
+  std::mutex mutex_;
+  std::vector<Line> live_;
+  int nextId_ = 0;
+  int drawn_ = 0;  // live lines on the screen
+};
+
+// The progress of one file as a line on a board; throws HostError once
+// the guard saw Ctrl-C.
+class FileProgress final : public RenderProgress {
+ public:
+  FileProgress(ProgressBoard& board, int line) : board_(board), line_(line) {}
   void Advance(std::int64_t framesDone, std::int64_t framesTotal) override;
 
  private:
-  std::string label_;
-  bool terminal_;
-  int shownPercent_ = -1;
-  struct sigaction previousInterrupt_ {};
-  struct sigaction previousTerminate_ {};
+  ProgressBoard& board_;
+  int line_;
+  std::int64_t shown_ = -1;  // the percent, or the stretch of an unknown length, last shown
 };
 
 }  // namespace host

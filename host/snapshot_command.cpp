@@ -2,16 +2,17 @@
 // `zeft-host snapshot`: draws a plug-in's editor off screen into a PNG,
 // through the plug-in's own view and drawing code, optionally after
 // processing audio so that its meters show it.
+#include <stb_image_write.h>
+
 #include <cstdio>
 #include <memory>
 
-#include <stb_image_write.h>
-
 #include "gui/editor_snapshot.h"
 #include "host/audio_file.h"
-#include "host/channel_buffers.h"
+#include "host/block_processor.h"
 #include "host/command.h"
 #include "host/command_line.h"
+#include "host/output_file.h"
 #include "host/plugin_setup.h"
 
 namespace host {
@@ -49,18 +50,24 @@ SnapshotRequest ParseRequest(const Arguments& arguments) {
 
 // Plays the file through the plug-in; the output is not kept.
 void Play(Plugin& plugin, SoundFileReader& reader) {
-  const int fileChannels = reader.format().channels;
-  if (fileChannels < 1 || fileChannels > 2) throw HostError("snapshot plays mono and stereo files");
-  std::vector<float> fileBlock(static_cast<std::size_t>(kBlockSize * fileChannels));
-  ChannelBuffers<float> inputs(plugin.effect().numInputs, kBlockSize);
-  ChannelBuffers<float> outputs(plugin.effect().numOutputs, kBlockSize);
-  while (const sf_count_t frames = reader.Read(fileBlock.data(), kBlockSize)) {
-    for (sf_count_t i = 0; i < frames; ++i) {
-      RouteFrame(&fileBlock[static_cast<std::size_t>(i * fileChannels)], fileChannels, inputs,
-                 static_cast<std::size_t>(i));
-    }
-    plugin.Process(inputs.pointers(), outputs.pointers(), static_cast<VstInt32>(frames));
+  BlockProcessor processor(plugin, reader.format().channels, kBlockSize, false);
+  std::vector<double> block(static_cast<std::size_t>(kBlockSize * reader.format().channels));
+  while (const sf_count_t frames = reader.Read(block.data(), kBlockSize)) {
+    processor.Process(block.data(), static_cast<int>(frames));
   }
+}
+
+void AppendTo(void* context, void* data, int size) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+  bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data),
+                static_cast<std::uint8_t*>(data) + size);
+}
+
+std::vector<std::uint8_t> EncodeSnapshot(const EditorSnapshot& snapshot) {
+  std::vector<std::uint8_t> png;
+  stbi_write_png_to_func(AppendTo, &png, snapshot.width, snapshot.height, 4, snapshot.rgba,
+                         snapshot.width * 4);
+  return png;
 }
 
 EditorSnapshot DrawEditor(Plugin& plugin, int draws) {
@@ -82,15 +89,16 @@ int RunSnapshot(const Arguments& arguments) {
   Plugin plugin(request.plugin);
   if (!plugin.HasFlag(effFlagsHasEditor)) throw HostError(plugin.path() + " has no editor");
   plugin.Start(audio != nullptr ? audio->format().sampleRate : 48000.0, kBlockSize);
-  ApplySetup(plugin, request);
+  PrintNotes(ApplySetup(plugin, request));
   if (audio != nullptr) Play(plugin, *audio);
   const EditorSnapshot snapshot = DrawEditor(plugin, request.draws);
-  const bool written = stbi_write_png(request.output.c_str(), snapshot.width, snapshot.height, 4,
-                                      snapshot.rgba, snapshot.width * 4) != 0;
+  const std::vector<std::uint8_t> png = EncodeSnapshot(snapshot);
   plugin.Dispatch(effEditClose);
-  if (!written) throw HostError("cannot write " + request.output);
-  std::printf("%s: %d x %d editor of %s after %d draws\n", request.output.c_str(), snapshot.width,
-              snapshot.height, plugin.EffectName().c_str(), request.draws);
+  if (png.empty()) throw HostError("cannot draw " + request.output);
+  WriteOutput(request.output, png);
+  std::fprintf(ReportStream(request.output), "%s: %d x %d editor of %s after %d draws\n",
+               request.output.c_str(), snapshot.width, snapshot.height, plugin.EffectName().c_str(),
+               request.draws);
   return 0;
 }
 
@@ -98,12 +106,13 @@ int RunSnapshot(const Arguments& arguments) {
 
 const Command kSnapshotCommand{
     "snapshot",
-    "OUT.png [--plugin PLUGIN.so] [--state FILE] [--set NAME=VALUE ...] [--audio IN] [--draws N]",
+    "OUT.png [--plugin PLUGIN] [--state FILE] [--set NAME=VALUE ...] [--audio IN] [--draws N]",
     "Draws ZEFT's editor off screen into a PNG.",
     "Opens the editor without a window and draws it through the plug-in's own\n"
     "view and drawing code, as a host's window would show it. Needs no display.\n"
     "\n"
-    "  --plugin PATH    the plug-in (default: the ZEFT.so next to zeft-host);\n"
+    "  --plugin PLUGIN  the plug-in: a path, or a name looked for beside\n"
+    "                   zeft-host and in the VST folders (default ZEFT.so);\n"
     "                   only ZEFT answers the off-screen drawing request\n"
     "  --state FILE     a saved state, restored before the settings\n"
     "  --set NAME=VALUE a parameter, as for `process`\n"

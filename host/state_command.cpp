@@ -4,6 +4,7 @@
 
 #include "host/command.h"
 #include "host/command_line.h"
+#include "host/output_file.h"
 #include "host/plugin_report.h"
 #include "host/plugin_setup.h"
 #include "host/state_file.h"
@@ -57,16 +58,17 @@ int RunState(const Arguments& arguments) {
   const StateRequest request = ParseRequest(arguments);
   Plugin plugin(request.plugin);
   plugin.Start(kSampleRate, kBlockSize);
+  std::FILE* out = ReportStream(request.save ? request.file : "");
   if (request.save) {
-    ApplySetup(plugin, request);
+    PrintNotes(ApplySetup(plugin, request));
     const SavedState saved = SaveState(plugin, request.file);
-    std::printf("%s: %zu bytes, %s's state as %s\n", request.file.c_str(), saved.bytes,
-                plugin.EffectName().c_str(), Form(saved));
+    std::fprintf(out, "%s: %zu bytes, %s's state as %s\n", request.file.c_str(), saved.bytes,
+                 plugin.EffectName().c_str(), Form(saved));
   } else {
     LoadState(plugin, request.file);
-    std::printf("%s: restored into %s\n", request.file.c_str(), plugin.EffectName().c_str());
+    std::fprintf(out, "%s: restored into %s\n", request.file.c_str(), plugin.EffectName().c_str());
   }
-  PrintParameters(plugin);
+  PrintParameters(plugin, out);
   return 0;
 }
 
@@ -74,13 +76,14 @@ int RunState(const Arguments& arguments) {
 
 const Command kStateCommand{
     "state",
-    "save FILE [--plugin PLUGIN.so] [--state FILE] [--set NAME=VALUE ...] | load FILE "
-    "[--plugin PLUGIN.so]",
+    "save FILE [--plugin PLUGIN] [--state FILE] [--set NAME=VALUE ...] | load FILE "
+    "[--plugin PLUGIN]",
     "Saves a plug-in's state to a file, or restores it and prints the parameters.",
     "`state save` opens and resumes the plug-in, restores --state FILE if given,\n"
     "applies the settings and writes the plug-in's state to FILE, complete or\n"
-    "not at all. `state load` restores FILE into the plug-in. Both then print\n"
-    "every parameter.\n"
+    "not at all (FILE - writes standard output). `state load` restores FILE into\n"
+    "the plug-in; a file the plug-in would not take is an error. Both then\n"
+    "print every parameter.\n"
     "\n"
     "FILE's name picks its form:\n"
     "  NAME.fxp   a VST program preset, as DAWs exchange them: 'FPCh' with the\n"
@@ -91,10 +94,13 @@ const Command kStateCommand{
     "             byte for byte (ZEFT's is 260 bytes), or, for a plug-in that\n"
     "             does not keep its programs as chunks, its parameter values\n"
     "             as little-endian 32-bit floats\n"
-    "Preset files carry the plug-in's unique ID and are refused by any other\n"
-    "plug-in; the other form carries no ID, so only its size can be checked.\n"
+    "A preset file is loaded as one whatever its name. Preset files carry the\n"
+    "plug-in's unique ID and are refused by any other plug-in. The other form\n"
+    "carries no ID: a parameter state is checked by its size, and a chunk for\n"
+    "ZEFT by the marker its state begins with.\n"
     "\n"
-    "  --plugin PATH    the plug-in (default: the ZEFT.so next to zeft-host)\n"
+    "  --plugin PLUGIN  the plug-in: a path, or a name looked for beside\n"
+    "                   zeft-host and in the VST folders (default ZEFT.so)\n"
     "  --state FILE     (save) a saved state to start from, in any form\n"
     "  --set NAME=VALUE (save) a parameter, as for `process`; may be repeated\n",
     RunState,

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/state_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,9 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <vector>
 
-#include "host/atomic_output.h"
+#include "host/output_file.h"
 #include "host/plugin_report.h"
 #include "host/preset_file.h"
 
@@ -30,13 +29,49 @@ constexpr std::uintmax_t kMaxStateBytes = std::uintmax_t{1} << 30;
 
 bool KeepsChunks(const Plugin& plugin) { return plugin.HasFlag(effFlagsProgramChunks); }
 
+std::string Hex(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  for (const std::uint8_t byte : bytes) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%s%02x", text.empty() ? "" : " ", byte);
+    text += digits;
+  }
+  return text;
+}
+
 Bytes GetChunk(Plugin& plugin, bool program) {
   Bytes chunk = plugin.Chunk(program);
   if (chunk.empty()) throw HostError(plugin.path() + " gave no state chunk");
   return chunk;
 }
 
-void SetChunk(Plugin& plugin, bool program, Bytes chunk) {
+// Plug-ins known here that ignore, without a word, a chunk that does not
+// begin with their marker; zeft-host says so instead of calling the state
+// restored. ZEFT's state begins with the float -1000.0, little-endian.
+struct ChunkMarker {
+  VstInt32 uniqueId;
+  std::array<std::uint8_t, 4> marker;
+};
+
+constexpr ChunkMarker kChunkMarkers[] = {
+    {('Z' << 24) | ('E' << 16) | ('F' << 8) | 'T', {0x00, 0x00, 0x7A, 0xC4}},
+};
+
+void CheckMarker(const Plugin& plugin, const Bytes& chunk, const std::string& path) {
+  for (const ChunkMarker& known : kChunkMarkers) {
+    if (known.uniqueId != plugin.effect().uniqueID) continue;
+    if (chunk.size() >= known.marker.size() &&
+        std::equal(known.marker.begin(), known.marker.end(), chunk.begin())) {
+      return;
+    }
+    throw HostError(path + " is not a state of " + plugin.path() +
+                    ": it does not begin with the plug-in's marker " + Hex(known.marker) +
+                    ", so the plug-in would ignore it");
+  }
+}
+
+void SetChunk(Plugin& plugin, bool program, Bytes chunk, const std::string& path) {
+  CheckMarker(plugin, chunk, path);
   plugin.Dispatch(effSetChunk, program ? 1 : 0, static_cast<VstIntPtr>(chunk.size()), chunk.data());
 }
 
@@ -121,7 +156,7 @@ Bytes RawState(Plugin& plugin) {
 void RestoreRaw(Plugin& plugin, Bytes bytes, const std::string& path) {
   if (bytes.empty()) throw HostError(path + " is empty");
   if (KeepsChunks(plugin)) {
-    SetChunk(plugin, false, std::move(bytes));
+    SetChunk(plugin, false, std::move(bytes), path);
     return;
   }
   const std::size_t expected = static_cast<std::size_t>(plugin.effect().numParams) * 4;
@@ -168,12 +203,12 @@ void RestorePreset(Plugin& plugin, const Bytes& bytes, const std::string& path) 
                     " does not keep its programs as chunks");
   }
   if (preset.bank && preset.isChunk) {
-    SetChunk(plugin, false, std::move(preset.chunk));
+    SetChunk(plugin, false, std::move(preset.chunk), path);
   } else if (preset.bank) {
     SetEveryProgram(plugin, preset, path);
   } else {
     if (preset.isChunk) {
-      SetChunk(plugin, true, std::move(preset.chunk));
+      SetChunk(plugin, true, std::move(preset.chunk), path);
     } else {
       SetParameters(plugin, preset.programs[0].parameters, path);
     }
@@ -201,17 +236,6 @@ Bytes ReadStateFile(const std::string& path) {
   return bytes;
 }
 
-void WriteStateFile(const std::string& path, const Bytes& bytes) {
-  AtomicOutput output(path);
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t written = write(output.descriptor(), bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) throw HostError("cannot write " + path + ": " + std::strerror(errno));
-    done += static_cast<std::size_t>(written);
-  }
-  output.Commit();
-}
-
 bool EndsWithIgnoringCase(const std::string& text, const std::string& ending) {
   return text.size() >= ending.size() &&
          std::equal(ending.rbegin(), ending.rend(), text.rbegin(), [](char a, char b) {
@@ -232,13 +256,13 @@ SavedState SaveState(Plugin& plugin, const std::string& path) {
   const Bytes bytes = form == StateForm::kRaw
                           ? RawState(plugin)
                           : EncodePreset(PresetOf(plugin, form == StateForm::kBank));
-  WriteStateFile(path, bytes);
+  WriteOutput(path, bytes);
   return {form, KeepsChunks(plugin), bytes.size()};
 }
 
 void LoadState(Plugin& plugin, const std::string& path) {
   Bytes bytes = ReadStateFile(path);
-  if (StateFormOf(path) == StateForm::kRaw) {
+  if (StateFormOf(path) == StateForm::kRaw && !IsPresetFile(bytes)) {
     RestoreRaw(plugin, std::move(bytes), path);
   } else {
     RestorePreset(plugin, bytes, path);

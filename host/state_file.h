@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A plug-in's state in a file, saved and restored through its dispatcher.
-// The file's name picks the form:
+// The file's name picks the form it is saved in (a preset file is loaded
+// as one whatever its name):
 // - NAME.fxp: a VST program preset, NAME.fxb: a VST bank (preset_file.h),
 //   which carry the plug-in's unique ID and so are checked on loading;
 // - any other name: the state as hosts keep it in their projects, the
@@ -31,7 +32,9 @@ struct SavedState {
 SavedState SaveState(Plugin& plugin, const std::string& path);
 
 // Restores the state saved in `path`. Throws HostError for a file that
-// cannot be read, that is not a state of this plug-in or that is truncated.
+// cannot be read, that is not a state of this plug-in, that is truncated,
+// or that a plug-in known here would ignore (a chunk without ZEFT's
+// marker, for ZEFT).
 void LoadState(Plugin& plugin, const std::string& path);
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include "host/command.h"
 #include "host/command_line.h"
 #include "host/plugin_host.h"
+#include "host/plugin_locator.h"
 #include "host/validator/check_groups.h"
 #include "host/validator/group_runner.h"
 
@@ -37,7 +38,7 @@ std::vector<std::string> SplitNames(const std::string& text) {
 
 ValidateRequest ParseRequest(const Arguments& arguments) {
   ValidateRequest request;
-  request.options.plugin = DefaultPluginPath();
+  request.options.plugin = kDefaultPlugin;
   request.options.seed = std::random_device{}();
   bool pluginGiven = false;
   ArgumentReader reader(arguments);
@@ -57,6 +58,7 @@ ValidateRequest ParseRequest(const Arguments& arguments) {
       pluginGiven = true;
     }
   }
+  request.options.plugin = LocatePlugin(request.options.plugin);
   return request;
 }
 
@@ -95,10 +97,10 @@ int RunValidate(const Arguments& arguments) {
 
 const Command kValidateCommand{
     "validate",
-    "[PLUGIN.so] [--seed N] [--quick] [--only GROUP,...]",
+    "[PLUGIN] [--seed N] [--quick] [--only GROUP,...]",
     "Checks a VST 2.4 plug-in as demanding hosts exercise it.",
-    "Runs groups of checks on the plug-in (default: the ZEFT.so next to\n"
-    "zeft-host) and prints each with pass, FAIL or skip, then \"N passed, N\n"
+    "Runs groups of checks on the plug-in (found as for `info`; default\n"
+    "ZEFT.so) and prints each with pass, FAIL or skip, then \"N passed, N\n"
     "failed\". Exits with 1 when a check failed. Each group runs in a process of\n"
     "its own, so a crash or a hang fails that group and the run goes on.\n"
     "\n"

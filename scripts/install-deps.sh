@@ -1,10 +1,22 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the build, the tests and the demo need.
-# Each area of the project lists its own in scripts/packages/*.txt.
+# Installs the Debian packages that the named targets need:
+#   install-deps.sh [GROUP...]
+# Each group is a list in scripts/packages/GROUP.txt (demo, check, test,
+# windows, ardour, fuzz, release); with no group, every list.
 set -eu
-here=$(dirname "$0")
-wanted=$(grep -hv '^#' "$here"/packages/*.txt | tr -s ' \n' '\n' | sort -u)
+lists=$(dirname "$0")/packages
+if [ $# -eq 0 ]; then
+  files=$(ls "$lists"/*.txt)
+else
+  files=""
+  for group in "$@"; do
+    [ -f "$lists/$group.txt" ] || { echo "no package list $lists/$group.txt" >&2; exit 2; }
+    files="$files $lists/$group.txt"
+  done
+fi
+# shellcheck disable=SC2086
+wanted=$(grep -hv '^#' $files | tr -s ' \n' '\n' | sort -u)
 missing=""
 for pkg in $wanted; do
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)

@@ -45,17 +45,28 @@ static std::vector<std::uint8_t> ReadFile(const std::string& path) {
 
 CPixelBuffer DecodeImageFile(const std::string& path) { return DecodeImage(ReadFile(path)); }
 
-static void AppendToFile(void* context, void* data, int size) {
-  auto* file = static_cast<std::FILE*>(context);
-  std::fwrite(data, 1, static_cast<std::size_t>(size), file);
+static void AppendToBytes(void* context, void* data, int size) {
+  auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+  const auto* first = static_cast<const std::uint8_t*>(data);
+  bytes->insert(bytes->end(), first, first + size);
+}
+
+std::vector<std::uint8_t> EncodePng(const CPixelBuffer& image) {
+  std::vector<std::uint8_t> png;
+  if (image.isEmpty()) return png;
+  const std::vector<std::uint8_t> rgba = image.toStraightRgba();
+  if (stbi_write_png_to_func(AppendToBytes, &png, image.width(), image.height(), 4, rgba.data(),
+                             image.width() * 4) == 0) {
+    png.clear();
+  }
+  return png;
 }
 
 bool WritePng(const std::string& path, const CPixelBuffer& image) {
-  if (image.isEmpty()) return false;
+  const std::vector<std::uint8_t> png = EncodePng(image);
+  if (png.empty()) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
-  const std::vector<std::uint8_t> rgba = image.toStraightRgba();
-  const int written = stbi_write_png_to_func(AppendToFile, file, image.width(), image.height(), 4,
-                                             rgba.data(), image.width() * 4);
-  return std::fclose(file) == 0 && written != 0;
+  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  return std::fclose(file) == 0 && written;
 }

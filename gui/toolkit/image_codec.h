@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "gui/toolkit/pixel_buffer.h"
 
@@ -13,4 +14,6 @@
 CPixelBuffer DecodeImage(std::span<const std::uint8_t> encoded);
 CPixelBuffer DecodeImageFile(const std::string& path);
 
+// The image as PNG bytes; empty for an empty image.
+std::vector<std::uint8_t> EncodePng(const CPixelBuffer& image);
 bool WritePng(const std::string& path, const CPixelBuffer& image);

@@ -6,10 +6,18 @@
 # settings, the saved session must reopen with ZEFT's settings and keep
 # its state, and automation of Gain in the session must change the render
 # from where it starts and not before.
-# Usage: ardour_test.sh FORMAT PLUGIN ZEFT_HOST ZEFT_SO RENDER_CHECK
+# Usage: ardour_test.sh [--installed] FORMAT PLUGIN ZEFT_HOST ZEFT_SO RENDER_CHECK
 #   FORMAT LXVST: PLUGIN is ZEFT.so; LV2: PLUGIN is the ZEFT.lv2 bundle;
 #   VST3: PLUGIN is the ZEFT.vst3 bundle.
+# With --installed, PLUGIN is where Ardour looks by itself (/usr/lib/vst,
+# /usr/lib/lv2, /usr/lib/vst3): no plug-in folder is configured, so
+# Ardour's own search must find it.
 set -eu
+installed=false
+if [ "$1" = --installed ]; then
+  installed=true
+  shift
+fi
 format=$1
 plugin=$2
 host=$3
@@ -24,21 +32,34 @@ trap 'rm -rf "$work"' EXIT
 settings="--set Peak=0.7n --set Gain=0.6n --set Comp/Lim=0.3n --set Emphasis=0.4n --set Mode=1.0n"
 
 # A private home keeps Ardour's plug-in cache and settings out of the
-# user's; the plug-in's folder must be known to every Ardour command.
+# user's; the plug-in's folder, unless installed, must be known to every
+# Ardour command.
 export HOME="$work/home"
 mkdir -p "$HOME" "$work/plugins"
+
+# offer PATH_VARIABLE NAME: the plug-in, as NAME in a folder of the test's
+# own that PATH_VARIABLE names, or where it is installed; sets $offered.
+offer() {
+  if $installed; then
+    unset "$1"
+    offered=$plugin
+  else
+    export "$1=$work/plugins"
+    cp -R "$plugin" "$work/plugins/$2"
+    offered="$work/plugins/$2"
+  fi
+}
 
 # Each format: where Ardour finds the plug-in and under which name, the
 # same settings in the format's own units, where Gain's ramp ends, and the
 # state the session keeps of ZEFT (printed by state_of SESSION_FILE).
 case $format in
   LXVST)
-    export LXVST_PATH="$work/plugins"
-    cp "$plugin" "$LXVST_PATH/ZEFT.so"
+    offer LXVST_PATH ZEFT.so
     # Ardour trusts its scan of a plug-in only when the scan is newer than
     # the file, to the second.
-    touch -d "1 minute ago" "$LXVST_PATH/ZEFT.so"
-    LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -f "$LXVST_PATH/ZEFT.so" \
+    $installed || touch -d "1 minute ago" "$offered"
+    LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -f "$offered" \
       >"$work/scan.log" 2>&1 || { cat "$work/scan.log"; exit 1; }
     name=ZEFT values="0.7 0.6 0.3 0.4 1.0" ramp=1.0
     # Ardour's own copies of the values are zeroed, so that only the chunk
@@ -49,8 +70,7 @@ case $format in
     state_of() { grep -o '<chunk[^<]*</chunk>' "$1"; }
     ;;
   LV2)
-    export LV2_PATH="$work/plugins"
-    cp -R "$plugin" "$LV2_PATH/ZEFT.lv2"
+    offer LV2_PATH ZEFT.lv2
     name=urn:zeft:ZEFT values="7 6 3 4 2" ramp=10
     # The control ports are the host's: Ardour brings their values back.
     forget_host_values() { :; }
@@ -61,11 +81,10 @@ case $format in
     }
     ;;
   VST3)
-    export VST3_PATH="$work/plugins"
-    cp -R "$plugin" "$VST3_PATH/ZEFT.vst3"
+    offer VST3_PATH ZEFT.vst3
     # As for LXVST: the scan must be newer than the bundle and its binary.
-    touch -d "1 minute ago" "$VST3_PATH/ZEFT.vst3" "$VST3_PATH/ZEFT.vst3/Contents/x86_64-linux/ZEFT.so"
-    LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f "$VST3_PATH/ZEFT.vst3" \
+    $installed || touch -d "1 minute ago" "$offered" "$offered/Contents/x86_64-linux/ZEFT.so"
+    LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -f "$offered" \
       >"$work/scan.log" 2>&1 || { cat "$work/scan.log"; exit 1; }
     # Ardour gives a VST3 plug-in's parameters in their plain units.
     name=ZEFT values="7 6 3 4 2" ramp=10
@@ -121,8 +140,8 @@ matching_silence() {
   while [ $silence -lt 2364 ]; do
     "$check" pad "$work/music.wav" "$work/padded.wav" $silence
     # shellcheck disable=SC2086
-    "$host" process "$work/padded.wav" "$work/direct.wav" --plugin "$vst" --block 1024 $settings \
-      >/dev/null
+    "$host" process "$work/padded.wav" "$work/direct.wav" --plugin "$vst" --block 1024 --force \
+      $settings >/dev/null
     # shellcheck disable=SC2086
     if "$check" same "$1" "$work/direct.wav" $silence ${2:-} >"$work/compare.log"; then
       echo $silence

@@ -79,7 +79,12 @@ case $case_name in
     expect_output "Largest gain reduction" "$host" compare "$work/in.flac" "$work/out.flac"
     expect_output "plot.png: levels and gain reduction over time" "$host" process "$work/in.flac" "$work/out.wav" --plot "$work/plot.png"
     [ "$(od -A n -t x1 -N 8 "$work/plot.png" | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "plot.png is not a PNG"
-    expect_error "nearest: 6.50, 6.60" "$host" process "$work/in.flac" "$work/x.wav" --set Peak=6.55
+    # A value between two steps takes the nearer one, with a note.
+    expect_output "Peak = 6.60" "$host" process "$work/in.flac" "$work/x.wav" --set Peak=6.57
+    grep -q "^zeft-host: note: Peak=6.57 lies between the steps 6.50 and 6.60; took 6.60$" "$log/err" ||
+      fail "no note on the nearest step: $(cat "$log/err")"
+    expect_output "^ *0 *Peak *- *0.00 *10.00 *0.00 *101$" "$host" params
+    expect_output "^ *4 *Mode *- *Flat *Fat 2 *Fat 1 *3$" "$host" params
     expect_output "ZEFT.so" "$host" bench --passes 1 --set Peak=7
     ;;
   state)
@@ -123,12 +128,116 @@ case $case_name in
     expect_error "No such file or directory" "$host" process "$work/in.wav" "$work/out.wav" --state "$work/missing.bin"
     [ ! -e "$work/out.wav" ] || fail "process left out.wav after a bad --state"
     expect_error "state needs save or load" "$host" state open "$work/a.bin"
+    # What ZEFT would ignore is not called restored, and nothing renders from it.
+    echo "Peak=7" >"$work/text.txt"
+    head -c 300 /dev/urandom >"$work/noise.bin"
+    printf '\000\000' >"$work/short.bin"
+    for bad in text.txt noise.bin short.bin; do
+      expect_error "$bad is not a state of .*ZEFT.so: it does not begin with the plug-in's marker" "$host" state load "$work/$bad"
+      expect_error "$bad is not a state of" "$host" process "$work/in.wav" "$work/bad.wav" --state "$work/$bad"
+      [ ! -e "$work/bad.wav" ] || fail "process rendered from $bad"
+    done
     ;;
   help)
-    for command in info process bench generate compare state; do
+    for command in info params process bench generate compare state; do
       expect_output "usage: zeft-host $command" "$host" "$command" --help
     done
     expect_output "commands:" "$host" --help
+    expect_output "commands:" "$host" -h
+    expect_output "^zeft-host [0-9][0-9.]*$" "$host" --version
+    # A stray argument is named.
+    expect_error "compare: unexpected argument c.wav" "$host" compare a.wav b.wav c.wav
+    expect_error "process: unexpected argument c.wav (to render several files" "$host" process a.wav b.wav c.wav
+    expect_error "params: unexpected argument extra" "$host" params "$test_plugin" extra
+    ;;
+  streams)
+    # A low rate keeps the many renders short.
+    "$host" generate "$work/in.wav" --rate 8000 >/dev/null || fail "generate"
+    "$host" process "$work/in.wav" "$work/file.wav" >/dev/null || fail "process to a file"
+    # Standard output: redirected to a file, through a pipe, and as /dev/stdout;
+    # the report goes to standard error.
+    "$host" process "$work/in.wav" - >"$work/stdout.wav" 2>"$log/err" || fail "process to -: $(cat "$log/err")"
+    cmp "$work/file.wav" "$work/stdout.wav" || fail "- differs from a file"
+    grep -q "^-: 160000 frames" "$log/err" || fail "no report on standard error: $(cat "$log/err")"
+    "$host" process "$work/in.wav" /dev/stdout 2>/dev/null | cat >"$work/piped.wav"
+    cmp "$work/file.wav" "$work/piped.wav" || fail "/dev/stdout into a pipe differs"
+    # Standard input to standard output, the type named, as sox users pipe.
+    "$host" process - - --type flac <"$work/in.wav" 2>"$log/err" | cat >"$work/piped.flac"
+    [ "$(head -c 4 "$work/piped.flac")" = "fLaC" ] || fail "- - --type flac wrote no FLAC: $(cat "$log/err")"
+    cat "$work/piped.flac" | "$host" process - "$work/back.wav" --format pcm24 >/dev/null || fail "FLAC from a pipe"
+    "$host" compare "$work/file.wav" "$work/back.wav" --json | grep -q '"largest_gain_reduction_db"' || fail "compare"
+    "$host" generate - --rate 8000 | cmp - "$work/in.wav" || fail "generate - differs"
+    "$host" state save - --set Peak=3 2>/dev/null | head -c 4 | od -A n -t x1 | grep -q "00 00 7a c4" ||
+      fail "state save - wrote no chunk"
+    # A FIFO with a reader and a character device stay what they are and get the audio.
+    mkfifo "$work/fifo.wav"
+    cat "$work/fifo.wav" >"$work/from-fifo.wav" &
+    reader=$!
+    "$host" process "$work/in.wav" "$work/fifo.wav" >/dev/null || fail "process into a FIFO"
+    wait $reader
+    [ -p "$work/fifo.wav" ] || fail "the FIFO was replaced"
+    cmp "$work/file.wav" "$work/from-fifo.wav" || fail "the FIFO's reader got other audio"
+    mknod "$work/null" c 1 3 || fail "mknod (needs root)"
+    "$host" process "$work/in.wav" "$work/null" >/dev/null || fail "process into a null device"
+    [ -c "$work/null" ] || fail "the device node was replaced"
+    mknod "$work/full" c 1 7 || fail "mknod (needs root)"
+    expect_error "cannot write $work/full: No space left on device" "$host" process "$work/in.wav" "$work/full"
+    [ -c "$work/full" ] || fail "the full device node was replaced"
+    # A link is followed and kept.
+    ln -s file.wav "$work/link.wav"
+    "$host" process "$work/in.wav" "$work/link.wav" --format pcm16 --force >/dev/null || fail "process through a link"
+    [ -L "$work/link.wav" ] || fail "the link was replaced"
+    [ "$(od -A n -t u2 -j 34 -N 2 "$work/file.wav" | tr -d ' ')" = 16 ] || fail "the link's target was not written"
+    ;;
+  batch)
+    "$host" generate "$work/a.flac" --rate 8000 >/dev/null || fail "generate"
+    cp "$work/a.flac" "$work/b.flac"
+    cp "$work/a.flac" "$work/c.flac"
+    cp "$work/a.flac" "$work/b-original.flac"
+    # A glob of two existing files: the second is an output and is kept without --force.
+    expect_error "b.flac exists; add --force to replace it" "$host" process "$work/a.flac" "$work/b.flac"
+    cmp "$work/b.flac" "$work/b-original.flac" || fail "b.flac was written over"
+    expect_output "c.flac  *20.00 " "$host" process "$work/a.flac" "$work/b.flac" "$work/c.flac" --output-dir "$work/out" --jobs 2 --type wav
+    grep -q "^3 files in .* with 2 jobs: 3 rendered, 0 skipped, 0 failed$" "$log/out" || fail "summary: $(cat "$log/out")"
+    for name in a b c; do [ -f "$work/out/$name.wav" ] || fail "no out/$name.wav"; done
+    # Existing outputs are skipped, a broken input fails, the rest render.
+    echo "not audio" >"$work/broken.flac"
+    "$host" process "$work/a.flac" "$work/broken.flac" "$work/c.flac" --output-dir "$work/out" --type wav --suffix -x \
+      >"$log/out" 2>"$log/err" && fail "a batch with a broken input exited with 0"
+    grep -q "broken.flac FAILED: cannot read" "$log/out" || fail "no failure row: $(cat "$log/out")"
+    grep -q "^3 files in .*: 2 rendered, 0 skipped, 1 failed$" "$log/out" || fail "summary: $(cat "$log/out")"
+    [ -f "$work/out/c-x.wav" ] || fail "c-x.wav was not rendered"
+    "$host" process "$work/a.flac" "$work/c.flac" --output-dir "$work/out" --type wav --suffix -x >"$log/out" 2>"$log/err" ||
+      fail "skipping exited with $?"
+    grep -q "0 rendered, 2 skipped, 0 failed" "$log/out" || fail "no skips: $(cat "$log/out")"
+    grep -q "skipped .*a.flac: .*a-x.wav exists (--force replaces it)" "$log/err" || fail "no skip message: $(cat "$log/err")"
+    # An input is never an output.
+    "$host" process "$work/a.flac" --output-dir "$work" >"$log/out" 2>"$log/err" && fail "an input was its own output"
+    grep -q "a.flac FAILED: .*a.flac is the input file" "$log/out" || fail "no failure row: $(cat "$log/out")"
+    cmp "$work/a.flac" "$work/b-original.flac" || fail "a.flac was written over"
+    ;;
+  json)
+    "$host" generate "$work/in.wav" --rate 8000 >/dev/null || fail "generate"
+    keys() { grep -o '"[a-z_]*":' | sort | uniq | tr -d '":\n'; }
+    expected="inputintegrated_lufslargest_gain_reduction_dbloudness_range_luoutputpeak_dbfsrms_dbfstrue_peak_dbtp"
+    "$host" process "$work/in.wav" "$work/out.wav" --json >"$log/out" || fail "process --json"
+    [ "$(wc -l <"$log/out")" -eq 1 ] || fail "process --json printed more than the object: $(cat "$log/out")"
+    [ "$(keys <"$log/out")" = "$expected" ] || fail "process --json keys: $(cat "$log/out")"
+    grep -q '^{"input": {"peak_dbfs": -1.000, ' "$log/out" || fail "process --json: $(cat "$log/out")"
+    "$host" compare "$work/in.wav" "$work/out.wav" --json >"$log/compare" || fail "compare --json"
+    cmp "$log/out" "$log/compare" || fail "compare --json differs from process --json"
+    ;;
+  discovery)
+    mkdir -p "$work/vst" "$work/home/.vst"
+    cp "$test_plugin" "$work/vst/gain.so"
+    cp "$test_plugin" "$work/home/.vst/other.so"
+    VST_PATH="$work/none:$work/vst" HOME="$work/home" expect_output "^Plug-in: *$work/vst/gain.so$" "$host" info gain
+    VST_PATH="$work/vst" HOME="$work/home" expect_output "^Plug-in: *$work/home/.vst/other.so$" "$host" info other.so
+    "$host" generate "$work/in.wav" --rate 8000 >/dev/null || fail "generate"
+    VST_PATH="$work/vst" expect_output "through Test Gain$" "$host" process "$work/in.wav" "$work/out.wav" --plugin gain
+    printf 'MZ\220\000' >"$work/ZEFT.dll"
+    expect_error "ZEFT.dll is a Windows plug-in; this zeft-host loads Linux plug-ins" "$host" info "$work/ZEFT.dll"
+    expect_error "no plug-in absent.so beside zeft-host, in \$VST_PATH" "$host" process "$work/in.wav" "$work/x.wav" --plugin absent.so
     ;;
   *) fail "unknown case $case_name" ;;
 esac

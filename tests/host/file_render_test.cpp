@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -163,6 +165,193 @@ TEST_F(FileRenderTest, RefusesBadRequestsBeforeWritingAnything) {
   ExpectRefused(Request(folder_ / "in.wav", folder_ / "no/such/folder/out.wav"), "cannot write");
   EXPECT_FALSE(std::filesystem::exists(out));
   EXPECT_EQ(folder_.Names().size(), 2u);
+}
+
+struct Extension {
+  const char* name;
+  int format;
+};
+
+class ExtensionTest : public FileRenderTest, public testing::WithParamInterface<Extension> {};
+
+TEST_P(ExtensionTest, WritesTheContainerAndCodecTheExtensionNames) {
+  Sound tones = TestTones(2, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+  tones.format.sampleRate = 48000;  // a rate every codec takes
+  WriteSound(folder_ / "in.wav", tones);
+  const std::string output = folder_ / (std::string("out.") + GetParam().name);
+  const host::RenderReport report = Render(Request(folder_ / "in.wav", output));
+  EXPECT_EQ(report.format.format, GetParam().format);
+  const host::SoundFileReader written(output);
+  EXPECT_EQ(written.format().format & ~SF_FORMAT_ENDMASK, GetParam().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ExtensionTest,
+                         testing::Values(Extension{"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+                                         Extension{"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24},
+                                         Extension{"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24},
+                                         Extension{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+                                         Extension{"aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+                                         Extension{"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24},
+                                         Extension{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+                                         Extension{"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                                         Extension{"oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+                                         Extension{"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+                                         Extension{"mp3",
+                                                   SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileRenderTest, GivesLossyInputAPlainEncoding) {
+  Sound tones = TestTones(2, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100);
+  WriteSound(folder_ / "in.ogg", tones);
+  tones.format.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+  WriteSound(folder_ / "in.mp3", tones);
+  for (const char* input : {"in.ogg", "in.mp3"}) {
+    for (const char* output : {"out.wav", "out.aiff"}) {
+      const std::string path = folder_ / (std::string(input) + "." + output);
+      const host::RenderReport report = Render(Request(folder_ / input, path));
+      EXPECT_EQ(report.format.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_24) << path;
+      EXPECT_EQ(ReadSound(path).samples.size(), ReadSound(folder_ / input).samples.size()) << path;
+    }
+  }
+}
+
+TEST_F(FileRenderTest, SetsTheQualityOfLossyOutputOnly) {
+  WriteSound(folder_ / "in.wav", TestTones(2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100));
+  std::uintmax_t sizes[2] = {};
+  for (const double quality : {0.1, 0.9}) {
+    host::RenderRequest request = Request(folder_ / "in.wav", folder_ / "out.ogg");
+    request.quality = quality;
+    Render(request);
+    sizes[quality > 0.5] = std::filesystem::file_size(folder_ / "out.ogg");
+  }
+  EXPECT_LT(sizes[0] * 5, sizes[1] * 4);  // a fifth smaller at least
+  host::RenderRequest lossless = Request(folder_ / "in.wav", folder_ / "out.flac");
+  lossless.quality = 0.5;
+  ExpectRefused(lossless, "--quality applies to lossy output (Vorbis, Opus, MP3); " +
+                              folder_ / "out.flac" + " is FLAC");
+}
+
+struct DitherCase {
+  const char* what;
+  int input;
+  int sampleFormat;
+  bool ditherAsked;
+  bool dithered;
+};
+
+class DitherTest : public FileRenderTest, public testing::WithParamInterface<DitherCase> {};
+
+// A quiet sine, a few steps of 16 bits high, as the render passes it through.
+TEST_P(DitherTest, DithersOnlyIntegersOf16BitsOrFewerFromFinerInput) {
+  Sound quiet = host_test::Sine(1.0 / 4096);
+  quiet.format.format = GetParam().input;
+  WriteSound(folder_ / "in.wav", quiet);
+  host::RenderRequest request = Request(folder_ / "in.wav", folder_ / "out.wav");
+  request.sampleFormat = GetParam().sampleFormat;
+  request.dither = GetParam().ditherAsked;
+  EXPECT_EQ(Render(request).dithered, GetParam().dithered);
+  const std::vector<double> input = ReadSound(folder_ / "in.wav").samples;
+  const std::vector<double> output = ReadSound(folder_ / "out.wav").samples;
+  const double steps = host::IntegerBits(request.sampleFormat) == 16 ? 32768.0 : 8388608.0;
+  int rounded = 0;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const double error = output[2 * i] * steps - input[i] * steps;
+    ASSERT_LE(std::abs(error), GetParam().dithered ? 1.5 : 0.5) << i;
+    rounded += output[2 * i] == std::floor(input[i] * steps + 0.5) / steps;
+  }
+  if (GetParam().dithered) {
+    EXPECT_LT(rounded, static_cast<int>(input.size()) * 3 / 4);
+  } else {
+    EXPECT_EQ(rounded, static_cast<int>(input.size()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DitherTest,
+    testing::Values(DitherCase{"24 to 16 bits", SF_FORMAT_WAV | SF_FORMAT_PCM_24, SF_FORMAT_PCM_16,
+                               true, true},
+                    DitherCase{"float to 16 bits", SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+                               SF_FORMAT_PCM_16, true, true},
+                    DitherCase{"dither turned off", SF_FORMAT_WAV | SF_FORMAT_PCM_24,
+                               SF_FORMAT_PCM_16, false, false},
+                    DitherCase{"16 to 16 bits", SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_PCM_16,
+                               true, false},
+                    DitherCase{"float to 24 bits", SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+                               SF_FORMAT_PCM_24, true, false}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+class DamagedInputTest : public FileRenderTest, public testing::WithParamInterface<FileType> {
+ protected:
+  // A file of 20000 frames cut off a little past half way.
+  std::string CutFile() {
+    const std::string whole = folder_ / (std::string("whole.") + GetParam().name);
+    const std::string cut = folder_ / (std::string("cut.") + GetParam().name);
+    WriteSound(whole, TestTones(2, GetParam().format, 20000));
+    std::filesystem::copy_file(whole, cut);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(whole) * 6 / 10);
+    return cut;
+  }
+};
+
+TEST_P(DamagedInputTest, RendersAsFarAsItGoesAndSaysHowFarThatWas) {
+  const std::string cut = CutFile();
+  const host::RenderReport report = Render(Request(cut, folder_ / "out.wav"));
+  EXPECT_GT(report.frames, 8000);
+  EXPECT_LT(report.frames, 14000);
+  EXPECT_EQ(ReadSound(folder_ / "out.wav").samples.size(), 2u * report.frames);
+  ASSERT_EQ(report.warnings.size(), 1u);
+  EXPECT_EQ(report.warnings[0].rfind(cut + " ends early: 20000 frames expected, " +
+                                         std::to_string(report.frames) + " read",
+                                     0),
+            0u)
+      << report.warnings[0];
+}
+
+TEST_P(DamagedInputTest, IsAnErrorWhenStrict) {
+  host::RenderRequest request = Request(CutFile(), folder_ / "out.wav");
+  request.strict = true;
+  ExpectRefused(request, "frames expected");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "out.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DamagedInputTest,
+                         testing::Values(FileType{"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
+                                         FileType{"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, false},
+                                         FileType{"rf64", SF_FORMAT_RF64 | SF_FORMAT_FLOAT, false},
+                                         FileType{"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+                                                  false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+double PeakDb(const std::vector<double>& samples, double from, double to) {
+  double peak = 0.0;
+  for (auto i = static_cast<std::size_t>(from * 48000 * 2); i < to * 48000 * 2; ++i) {
+    peak = std::max(peak, std::abs(samples[i]));
+  }
+  return 20 * std::log10(peak);
+}
+
+// A leveller starts with no gain reduction: without a pre-roll the first
+// milliseconds of a loud file pass almost untouched.
+TEST_F(FileRenderTest, PreRollLetsThePluginSettleBeforeTheFirstSample) {
+  WriteSound(folder_ / "in.wav", host_test::Sine());
+  host::RenderRequest request = Request(folder_ / "in.wav", folder_ / "cold.wav");
+  request.plugin = host_test::kZeftPlugin;
+  request.settings = {"Peak=7"};
+  Render(request);
+  request.output = folder_ / "settled.wav";
+  request.preRollSeconds = 0.5;
+  Render(request);
+  const std::vector<double> cold = ReadSound(folder_ / "cold.wav").samples;
+  const std::vector<double> settled = ReadSound(folder_ / "settled.wav").samples;
+  const double steady = PeakDb(cold, 0.9, 1.0);
+  EXPECT_NEAR(PeakDb(settled, 0.9, 1.0), steady, 0.1);
+  EXPECT_GT(PeakDb(cold, 0.0, 0.01), steady + 6.0);
+  EXPECT_LT(PeakDb(settled, 0.0, 0.01), steady + 0.5);
+}
+
+TEST_F(FileRenderTest, AWholeFileGivesNoWarning) {
+  WriteSound(folder_ / "in.wav", TestTones(2, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+  EXPECT_TRUE(Render(Request(folder_ / "in.wav", folder_ / "out.wav")).warnings.empty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace host_test {
 inline const std::string kTestPlugin = ZEFT_TEST_PLUGIN;
 inline const std::string kTestPluginWithoutChunks = ZEFT_TEST_PLUGIN_WITHOUT_CHUNKS;
 inline const std::string kNullPlugin = ZEFT_NULL_PLUGIN;
+inline const std::string kZeftPlugin = ZEFT_PLUGIN;
 
 // A fresh folder, removed with everything in it at the end of the test.
 class ScratchFolder {

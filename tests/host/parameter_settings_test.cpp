@@ -69,8 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"Level=11", "Level=11: out of range (0.00 to 10.00)"},
         Refused{"Level=-0.1", "Level=-0.1: out of range (0.00 to 10.00)"},
         Refused{"Gain=13", "Gain=13: out of range (-12.0 to 12.0)"},
-        Refused{"Level=6.55",
-                "Level=6.55: the plug-in never shows this value (nearest: 6.50, 6.60)"},
         Refused{"Gain=1.5n", "Gain=1.5n: out of range (0n to 1n)"},
         Refused{"Gain=-0.1n", "Gain=-0.1n: out of range (0n to 1n)"},
         Refused{"Mode=Fat 3",
@@ -89,6 +87,51 @@ TEST_F(ParameterSettingsTest, SetsTheMiddleOfTheValuesThatShowTheNumber) {
   EXPECT_NEAR(Apply("Gain=3").normalised, 0.625, 1e-4);
   // Fat 2 shows from 0.75 up: the middle is 0.875.
   EXPECT_NEAR(Apply("Mode=Fat 2").normalised, 0.875, 1e-4);
+}
+
+struct Nearest {
+  const char* setting;
+  const char* display;
+  const char* note;
+};
+
+class NearestStepTest : public ParameterSettingsTest,
+                        public testing::WithParamInterface<Nearest> {};
+
+TEST_P(NearestStepTest, TakesTheNearerStepAndSaysSo) {
+  const host::AppliedSetting applied = Apply(GetParam().setting);
+  EXPECT_EQ(applied.display, GetParam().display);
+  EXPECT_EQ(applied.note, GetParam().note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NearestStepTest,
+    testing::Values(
+        Nearest{"Level=6.57", "6.60", "Level=6.57 lies between the steps 6.50 and 6.60; took 6.60"},
+        Nearest{"Level=6.52", "6.50", "Level=6.52 lies between the steps 6.50 and 6.60; took 6.50"},
+        Nearest{"Level=9.98", "10.00",
+                "Level=9.98 lies between the steps 9.90 and 10.00; took 10.00"},
+        Nearest{"Level=6.5", "6.50", ""}, Nearest{"Gain=-6.04", "-6.0", ""}));
+
+TEST_F(ParameterSettingsTest, DescribesWhatEachParameterShowsAndLeavesItsValue) {
+  Apply("Level=3");
+  const float before = plugin_.Parameter(1);
+  const host::ParameterDescription gain = host::DescribeParameter(plugin_, 0);
+  const host::ParameterDescription level = host::DescribeParameter(plugin_, 1);
+  const host::ParameterDescription mode = host::DescribeParameter(plugin_, 2);
+  EXPECT_EQ(plugin_.Parameter(1), before);
+  EXPECT_EQ(gain.name, "Gain");
+  EXPECT_EQ(gain.label, "dB");
+  EXPECT_EQ(std::vector<std::string>({gain.atZero, gain.atOne, gain.atCurrent}),
+            std::vector<std::string>({"-12.0", "12.0", "0.0"}));
+  EXPECT_EQ(gain.steps, 242);  // -12.0 to 12.0 in tenths, and "-0.0" beside "0.0"
+  EXPECT_EQ(std::vector<std::string>({level.atZero, level.atOne, level.atCurrent}),
+            std::vector<std::string>({"0.00", "10.00", "3.00"}));
+  EXPECT_EQ(level.steps, 101);
+  EXPECT_EQ(std::vector<std::string>({mode.atZero, mode.atOne, mode.atCurrent}),
+            std::vector<std::string>({"Flat", "Fat 2", "Fat 1"}));
+  EXPECT_EQ(mode.steps, 3);
+  EXPECT_FALSE(gain.continuous || level.continuous || mode.continuous);
 }
 
 TEST_F(ParameterSettingsTest, AppliesSettingsInOrder) {

@@ -52,6 +52,13 @@ std::string RenamedExecutable() {
   return path;
 }
 
+// The first bytes of every Windows DLL: the "MZ" executable header.
+std::string WindowsLibrary() {
+  const std::string path = Scratch() / "ZEFT.dll";
+  std::ofstream(path, std::ios::binary) << std::string("MZ\x90\0\3\0\0\0", 8);
+  return path;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadFailureTest,
     testing::Values(LoadFailure{"missing file", "/no/such/plugin.so", "No such file or directory"},
@@ -61,7 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 "is not a VST 2.4 plug-in"},
                     LoadFailure{"library without entry", ZEFT_NON_PLUGIN_LIBRARY,
                                 "exports neither VSTPluginMain nor main"},
-                    LoadFailure{"null entry", kNullPlugin, "entry returned no plug-in"}));
+                    LoadFailure{"null entry", kNullPlugin, "entry returned no plug-in"},
+                    LoadFailure{"Windows plug-in", WindowsLibrary(),
+                                " is a Windows plug-in; this zeft-host loads Linux plug-ins"}));
 
 TEST(PluginTest, ReadsTheDescriptorAndDispatcherAnswers) {
   host::Plugin plugin(kTestPlugin);

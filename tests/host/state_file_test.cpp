@@ -184,6 +184,26 @@ TEST_P(RefusedStateTest, ExplainsOnOneLineAndChangesNothing) {
 
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 const Bytes kChunkPreset = host::EncodePreset(PresetOf(true, kTestPluginId, kValues));
+using host_test::kZeftPlugin;
+constexpr VstInt32 kZeftId = 0x5A454654;  // 'ZEFT'
+constexpr const char* kNoMarker = "does not begin with the plug-in's marker 00 00 7a c4";
+
+// Bytes that are no one's state, the same on every run.
+Bytes Noise() {
+  Bytes bytes;
+  std::uint32_t x = 12345;
+  for (int i = 0; i < 300; ++i) {
+    x = x * 1103515245 + 12345;
+    bytes.push_back(static_cast<std::uint8_t>(x >> 24));
+  }
+  return bytes;
+}
+
+host::Preset ZeftPresetOf(Bytes chunk) {
+  host::Preset preset = PresetOf(true, kZeftId, {});
+  preset.chunk = std::move(chunk);
+  return preset;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedStateTest,
@@ -210,8 +230,36 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"truncated preset", &kTestPlugin, "cut.fxp",
                 Bytes(kChunkPreset.begin(), kChunkPreset.end() - 1), "truncated"},
         Refusal{"text named as a bank", &kTestPlugin, "notes.fxb", Bytes{'h', 'i', '\n'},
-                "not a VST preset file"}),
+                "not a VST preset file"},
+        Refusal{"text as ZEFT's chunk", &kZeftPlugin, "notes.txt", Bytes{'P', 'e', 'a', 'k'},
+                kNoMarker},
+        Refusal{"noise as ZEFT's chunk", &kZeftPlugin, "noise.bin", Noise(), kNoMarker},
+        Refusal{"a chunk too short for ZEFT's marker", &kZeftPlugin, "short.bin",
+                Bytes{0x00, 0x00}, kNoMarker},
+        Refusal{"ZEFT program without the marker", &kZeftPlugin, "noise.fxp",
+                host::EncodePreset(ZeftPresetOf(Noise())), kNoMarker},
+        Refusal{"a damaged preset under another name", &kTestPlugin, "cut.bin",
+                Bytes(kChunkPreset.begin(), kChunkPreset.end() - 1), "truncated"}),
     [](const auto& info) { return std::to_string(info.index); });
+
+TEST(StateFileTest, LoadsAPresetFileWhateverItIsCalled) {
+  ScratchFolder folder;
+  WriteBytes(folder / "preset.bin", kChunkPreset);
+  StartedPlugin plugin(kTestPlugin);
+  host::LoadState(plugin, folder / "preset.bin");
+  EXPECT_EQ(plugin.Values(), kValues);
+  EXPECT_EQ(plugin.ProgramName(), "Other");
+}
+
+TEST(StateFileTest, RestoresZeftFromAChunkWithItsMarker) {
+  ScratchFolder folder;
+  StartedPlugin plugin(kZeftPlugin);
+  host::ApplySettings(plugin, {"Peak=6.5"});
+  host::SaveState(plugin, folder / "zeft.bin");
+  StartedPlugin fresh(kZeftPlugin);
+  host::LoadState(fresh, folder / "zeft.bin");
+  EXPECT_EQ(fresh.ParameterDisplay(0), "6.50");
+}
 
 class RenderWithStateTest : public testing::Test {
  protected:

@@ -45,7 +45,7 @@ TEST_F(FactoryTest, TheLaterFactoryVersionsAddSubcategoriesVersionsAndUnicodeNam
   ASSERT_EQ(factory3->getClassInfo2(0, &info2), kResultOk);
   EXPECT_STREQ(info2.subCategories, "Fx|Dynamics|Stereo");
   EXPECT_STREQ(info2.vendor, "Halvorn");
-  EXPECT_STREQ(info2.version, "1.0");
+  EXPECT_STREQ(info2.version, ZEFT_VERSION);
   EXPECT_STREQ(info2.sdkVersion, "VST 3.7.0");
   EXPECT_EQ(info2.classFlags, 0u);  // component and controller cannot run apart
 

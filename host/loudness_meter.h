@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Loudness as ITU-R BS.1770 and EBU R 128 define it, measured by
+// libebur128: integrated loudness, loudness range and true peak.
+#pragma once
+
+#include <ebur128.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace host {
+
+// Decibels of an amplitude against full scale; -inf for 0.
+double Decibels(double amplitude);
+
+struct Loudness {
+  double integratedLufs = 0.0;  // -inf when nothing rises above the absolute gate
+  double rangeLu = 0.0;
+  double truePeakDbtp = 0.0;  // -inf for silence
+};
+
+class LoudnessMeter {
+ public:
+  // Throws HostError when the library cannot measure at this rate.
+  LoudnessMeter(int sampleRate, int channels);
+  ~LoudnessMeter();
+  LoudnessMeter(LoudnessMeter&&) noexcept;
+  LoudnessMeter& operator=(LoudnessMeter&&) noexcept;
+
+  void Add(const double* interleaved, std::int64_t frames);
+  Loudness Result() const;
+
+ private:
+  struct Release {
+    void operator()(ebur128_state* state) const;
+  };
+  std::unique_ptr<ebur128_state, Release> state_;
+  int channels_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Integer samples from floating-point ones, rounded to the nearest step of
+// the integer format, with TPDF dither when asked: two uniform random
+// values summed give noise of up to one step either way, which turns the
+// error of a lost low bit into steady noise instead of distortion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace host {
+
+class SampleQuantiser {
+ public:
+  // `bits`: 8 to 32, the integer format's width.
+  SampleQuantiser(int bits, bool dither);
+
+  // Rounds each sample in place to the value the integer format holds and
+  // stores that integer, left-justified in 32 bits as libsndfile takes it,
+  // in `integers`. Beyond full scale it clips; NaN becomes 0.
+  void Quantise(double* samples, std::int32_t* integers, std::size_t count);
+
+  bool dithers() const { return dither_; }
+
+ private:
+  double NextUniform();
+
+  double steps_;  // integer steps from 0 to full scale: 2^(bits - 1)
+  int shift_;     // left-justifies a sample in 32 bits
+  bool dither_;
+  std::uint64_t state_;
+};
+
+}  // namespace host
