@@ -4,6 +4,7 @@
 // parameter changes taken at the start of the block they come with.
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "formats/vst3/utf16.h"
 #include "formats/vst3/vst3_effect.h"
@@ -15,12 +16,6 @@ using namespace vst3;
 namespace {
 
 constexpr int32 kChannels = 2;
-
-// The transport of the block the calling thread processes, if the host
-// gave one. Outside a block (a resume, a restore on the host's thread)
-// there is none, and the audio thread's next block cannot change it
-// under a reader.
-thread_local const VstTimeInfo* blockTransport = nullptr;
 
 bool IsDirection(BusDirection dir) { return dir == kInput || dir == kOutput; }
 bool IsStereoBus(MediaType type, BusDirection dir, int32 index) {
@@ -159,11 +154,17 @@ void Vst3Effect::takeParameterChanges(IParameterChanges* changes) {
   }
 }
 
-const VstTimeInfo* Vst3Effect::timeInfo() { return blockTransport; }
+// The block's transport is for the thread processing it, while it does:
+// outside a block (a resume, a restore on the host's thread) there is none,
+// and the audio thread's next block cannot change it under a reader.
+const VstTimeInfo* Vst3Effect::timeInfo() {
+  return blockThread_.load(std::memory_order_relaxed) == std::this_thread::get_id() ? &transport_
+                                                                                    : nullptr;
+}
 
 void Vst3Effect::readTransport(const ProcessContext* context) {
-  blockTransport = context != nullptr ? &transport_ : nullptr;
   if (context == nullptr) return;
+  blockThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   transport_ = VstTimeInfo{};
   transport_.samplePos = static_cast<double>(context->projectTimeSamples);
   transport_.sampleRate = context->sampleRate;
@@ -211,7 +212,7 @@ tresult Vst3Effect::process(ProcessData& data) {
     instance_->process(in.channelBuffers64, out.channelBuffers64, frames);
     out.silenceFlags = SilentChannels(out.channelBuffers64, frames);
   }
-  blockTransport = nullptr;
+  blockThread_.store(std::thread::id{}, std::memory_order_relaxed);
   return kResultOk;
 }
 

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
 
 #include "formats/common/host_listener.h"
 #include "formats/common/zeft_instance.h"
@@ -105,8 +106,10 @@ class Vst3Effect final
   vst3::IComponentHandler* handler_ = nullptr;
   std::atomic<bool> active_{false};
   bool viewOpen_ = false;
-  // The block's transport, from the host's ProcessContext.
+  // The block's transport, from the host's ProcessContext, and the thread
+  // processing that block while it does.
   VstTimeInfo transport_{};
+  std::atomic<std::thread::id> blockThread_{};
 };
 
 }  // namespace formats
