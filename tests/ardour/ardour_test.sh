@@ -109,15 +109,16 @@ frames=$("$check" frames "$work/music.wav")
 # Builds session NAME with Gain's ramp ending at RAMP ("-" for none) and
 # renders it to NAME.wav. The export sometimes aborts while Ardour shuts
 # down, after the file is written, and now and then never starts writing
-# (Ardour waits for its butler thread for ever): the whole file decides,
-# and an export that wrote none in two minutes is tried again.
+# (Ardour waits for its butler thread for ever, now and then several times
+# in a row): the whole file decides, and an export that wrote none in a
+# minute, ten times what one takes, is tried again.
 render_session() {
   # shellcheck disable=SC2086
   ardour7-lua "$here/build_session.lua" "$work/$1" "$1" "$format" "$name" "$work/music.wav" \
     "$frames" "$2" $values >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
-  for attempt in 1 2 3; do
+  for attempt in 1 2 3 4; do
     rm -f "$work/$1.wav"
-    timeout 120 ardour7-export -s 48000 -b float -o "$work/$1.wav" "$work/$1" "$1" \
+    timeout 60 ardour7-export -s 48000 -b float -o "$work/$1.wav" "$work/$1" "$1" \
       >"$work/export.log" 2>&1 || true
     rendered=$("$check" frames "$work/$1.wav" 2>/dev/null || echo 0)
     [ "$rendered" -ge "$frames" ] && return 0
