@@ -36,7 +36,36 @@ void TQuonEffect::ComputeControls() {
   }
 }
 
+void TLevelerBlockSettings::Take(const TLevelerControls& c, const TLevelerSetup& s,
+                                 const double* block0) noexcept {
+  drive = c.drive;
+  makeupGain = c.makeupGain;
+  slowExponent = c.slowExponent;
+  emphasisAmount = c.emphasisAmount;
+  loudCoef = c.loudCoef;
+  coloration = c.coloration;
+  ceilingRelease = s.ceilingRelease;
+  tableBase = s.tableBase;
+  tableScale = s.tableScale;
+  tableLimit = s.tableLimit;
+  checkInterval = s.checkInterval;
+  slowCoef = s.slowCoef;
+  detLowCoef = s.detLowCoef;
+  detHighCoef = s.detHighCoef;
+  fat200Coef = s.fat200Coef;
+  fat400Coef = s.fat400Coef;
+  quietCoef = s.quietCoef;
+  shapeCoef = s.shapeCoef;
+  holdRelease = s.holdRelease;
+  peakRelease = s.peakRelease;
+  holdMix = s.holdMix;
+  tableBlock = block0;
+}
+
+// A change of the settings (from the host, the panel or an initialization)
+// takes effect from the next block on.
 void TQuonEffect::DoBlock() {
+  block_.Take(controls, setup, BlockIfPresent(0));
   AskTransport();
   if (!leveler::Equals(state.started, 0)) return;
   // An open that follows processing finds the last output frame still in the

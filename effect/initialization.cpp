@@ -58,7 +58,6 @@ void TQuonEffect::DoInit() {
   setup.tableBase = 1000;
   setup.tableScale = 100;
   setup.tableLimit = 11001;
-  BuildShapeTable();
   setup.checkInterval = 0.25 * rate;
   setup.slowCoef = 1 - std::exp(-1 / rate);
   state.detLowState = 0;
@@ -80,6 +79,10 @@ void TQuonEffect::DoInit() {
   state.active = 1;
   setup.meterPivotX = 200;
   setup.meterPivotY = 150;
+  // Last, since its memory block is the one thing here that may fail to
+  // appear: the settings are in place all the same, and the signal path
+  // reads a missing table as zeros.
+  BuildShapeTable();
 }
 
 // Levels 0 to 100 in steps of 0.01 at cells 1000 to 11000. The first state

@@ -24,9 +24,8 @@ enum Literal : std::int32_t {
   kRiseText = 190001,
 };
 
-// What the readout shows for a held gain of 0 or below: nothing was
-// measured yet (a gain of 0 is all the meter has before the first audio),
-// or the gain is not a number.
+// What the readout shows for a held gain of 0 or below: a detector driven
+// beyond what a double holds leaves a gain of 0, which has no level in dB.
 constexpr const char* kNoReadingText = "-inf";
 
 constexpr double kNeedleWidth = 232;

@@ -5,8 +5,10 @@
 //
 // The variables are grouped by the thread that writes them. Whatever one
 // thread writes and another reads is a SharedDouble (a relaxed atomic); the
-// audio thread's own state stays plain. Every group resets to zeros, which
-// is what an open does to all of them.
+// audio thread's own state, and its copy of the settings, stay plain. Every group resets to zeros, which
+// is what an open does to all of them, except the meter's two values: they
+// rest at no reduction until audio moves them, since hosts often show the
+// editor before they send any.
 #pragma once
 
 #include <array>
@@ -30,7 +32,8 @@ struct TLevelerControls {
 // the control section, the signal path and the panel.
 struct TLevelerSetup {
   SharedDouble sampleRate, inputCount, blockSize, tempo;
-  SharedDouble buildLabel, meterSmoothing, meterHold, meterPivotX, meterPivotY;
+  SharedDouble buildLabel, meterSmoothing, meterPivotX, meterPivotY;
+  SharedDouble meterHold = 1.0;  // the readout's held gain
   SharedDouble ceilingRelease, tableBase, tableScale, tableLimit, checkInterval;
   SharedDouble slowCoef, detLowCoef, detHighCoef, fat200Coef, fat400Coef;
   SharedDouble quietCoef, shapeCoef, holdRelease, peakRelease, holdMix;
@@ -44,7 +47,8 @@ struct TLevelerSetup {
 struct TLevelerState {
   SharedDouble windowLimit, active;
   SharedDouble detHighState, detLowState, fat200State, fat400State;
-  SharedDouble ceiling, meterGain;
+  SharedDouble ceiling;
+  SharedDouble meterGain = 1.0;
   // Frames of the current window, a whole number of them: counted in an
   // integer, whose short add keeps the idle loop's per-frame chain short.
   std::int64_t windowCount;
@@ -53,6 +57,22 @@ struct TLevelerState {
   double started;
 
   void Reset() noexcept { *this = TLevelerState{}; }
+};
+
+// The settings the signal path reads, taken from the shared ones once per
+// block: the frames then read plain doubles, which the compiler may keep
+// in registers, instead of atomics, which it must load every frame. Used
+// on the audio thread only.
+struct TLevelerBlockSettings {
+  double drive, makeupGain, slowExponent, emphasisAmount, loudCoef, coloration;
+  double ceilingRelease, tableBase, tableScale, tableLimit, checkInterval, slowCoef;
+  double detLowCoef, detHighCoef, fat200Coef, fat400Coef, quietCoef, shapeCoef;
+  double holdRelease, peakRelease, holdMix;
+  // Memory block 0, where the shape table lives, or null while it is
+  // missing (the table then reads as zeros).
+  const double* tableBlock;
+
+  void Take(const TLevelerControls& c, const TLevelerSetup& s, const double* block0) noexcept;
 };
 
 // The host's transport as the block section last asked for it; kept, not used.
@@ -110,6 +130,8 @@ class TQuonEffect : public TQuon {
   TLevelerPanel panel{};
 
  private:
+  TLevelerBlockSettings block_{};
+
   void RunFramesDirectly() noexcept;
   void BuildShapeTable();
   void AskTransport() noexcept;
@@ -121,7 +143,7 @@ class TQuonEffect : public TQuon {
   double DetectorLevel() noexcept;
   double GainFromLevel(double detLevel) noexcept;
   double ShapeAt(double level) const noexcept;
-  double TableCell(const double* block0, double x) const noexcept;
+  double TableCell(double x) const noexcept;
   void ColorAndOutput(double inL, double inR, double gain) noexcept;
 
   // The panel's elements, in drawing order.

@@ -5,7 +5,10 @@
 //
 // Runs on the audio thread. Each stage loads the state it updates into
 // locals and stores it once, so the frame's long dependency chain runs in
-// registers; the shape table is read without ever creating memory.
+// registers; the shape table is read without ever creating memory. The
+// stages are forced inline into the one out-of-line frame function: left to
+// itself the compiler calls two of them, and each call spills the chain to
+// the stack, which costs most when the core is shared.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -66,7 +69,7 @@ inline void TQuonEffect::CheckSilence(double magnitude) noexcept {
   if (!(static_cast<double>(state.windowCount) > state.windowLimit)) return;
   if (state.windowPeak > 1e-8) {
     state.active = 1;
-    state.windowLimit = setup.checkInterval.load();
+    state.windowLimit = block_.checkInterval;
   } else {
     state.active = 0;
     state.windowLimit = 2;
@@ -80,7 +83,7 @@ inline void TQuonEffect::CheckSilence(double magnitude) noexcept {
 // processed in full instead, so that the ceiling catches it.
 inline bool TQuonEffect::Bypass(double inL, double inR, double magnitude) noexcept {
   if (!Equals(state.active, 0) || state.gain < 0.999) return false;
-  const double makeupGain = controls.makeupGain;
+  const double makeupGain = block_.makeupGain;
   const double oL = inL * makeupGain;
   const double oR = inR * makeupGain;
   // Rounding is monotonic, so neither output exceeds the made-up sum of the
@@ -97,46 +100,46 @@ inline bool TQuonEffect::Bypass(double inL, double inR, double magnitude) noexce
 
 // The previous output frame (the louder channel), with its content above
 // 16 kHz emphasised and below 60 Hz removed, times the drive.
-inline double TQuonEffect::DetectorLevel() noexcept {
+[[gnu::always_inline]] inline double TQuonEffect::DetectorLevel() noexcept {
   const double lastOutL = state.lastOutL;
   const double lastOutR = state.lastOutR;
   const double d = std::fabs(lastOutL) >= std::fabs(lastOutR) ? lastOutL : lastOutR;
   double detHighState = state.detHighState;
-  detHighState = detHighState + (d - detHighState + 1e-9) * setup.detHighCoef;
+  detHighState = detHighState + (d - detHighState + 1e-9) * block_.detHighCoef;
   const double h = d - detHighState;
-  const double e = d + h * controls.emphasisAmount;
+  const double e = d + h * block_.emphasisAmount;
   double detLowState = state.detLowState;
-  detLowState = detLowState + (e - detLowState + 1e-9) * setup.detLowCoef;
+  detLowState = detLowState + (e - detLowState + 1e-9) * block_.detLowCoef;
   const double u = e - detLowState;
   state.detHighState = detHighState;
   state.detLowState = detLowState;
-  state.detLevel = std::fabs(u) * controls.drive;
+  state.detLevel = std::fabs(u) * block_.drive;
   return state.detLevel;
 }
 
 // Envelopes, the fast stage's program-dependent mean square through the
 // shape table, and the slow stage's one-second mean square with its power law.
-inline double TQuonEffect::GainFromLevel(double detLevel) noexcept {
-  const double peakEnv = Larger(detLevel + (state.peakEnv - detLevel) * setup.peakRelease, detLevel);
+[[gnu::always_inline]] inline double TQuonEffect::GainFromLevel(double detLevel) noexcept {
+  const double peakEnv = Larger(detLevel + (state.peakEnv - detLevel) * block_.peakRelease, detLevel);
   double holdEnv = state.holdEnv;
   if (peakEnv > holdEnv) {
     holdEnv = peakEnv;
   } else {
-    holdEnv = holdEnv * setup.holdRelease + peakEnv * setup.holdMix;
+    holdEnv = holdEnv * block_.holdRelease + peakEnv * block_.holdMix;
   }
   const double t = holdEnv * holdEnv * 0.2;
-  const double loudCoef = controls.loudCoef;
-  const double c = loudCoef + (setup.quietCoef - loudCoef) * (1 / (t + 1));
+  const double loudCoef = block_.loudCoef;
+  const double c = loudCoef + (block_.quietCoef - loudCoef) * (1 / (t + 1));
   double fastMeanSquare = state.fastMeanSquare;
   fastMeanSquare = fastMeanSquare + (detLevel * detLevel - fastMeanSquare) * c;
   const double r = std::sqrt(std::fabs(fastMeanSquare));
   double shapeSmooth = state.shapeSmooth;
-  shapeSmooth = shapeSmooth + (ShapeAt(r) - shapeSmooth) * setup.shapeCoef;
+  shapeSmooth = shapeSmooth + (ShapeAt(r) - shapeSmooth) * block_.shapeCoef;
 
   double slowMeanSquare = state.slowMeanSquare;
-  slowMeanSquare = slowMeanSquare + (detLevel * detLevel - slowMeanSquare) * setup.slowCoef;
+  slowMeanSquare = slowMeanSquare + (detLevel * detLevel - slowMeanSquare) * block_.slowCoef;
   const double s = std::sqrt(std::fabs(slowMeanSquare));
-  const double g = std::pow(s, controls.slowExponent) + 1;
+  const double g = std::pow(s, block_.slowExponent) + 1;
   const double gain = 1 / Larger(shapeSmooth * g, g);
 
   state.peakEnv = peakEnv;
@@ -150,11 +153,8 @@ inline double TQuonEffect::GainFromLevel(double detLevel) noexcept {
 
 // The shape table at level r, interpolated linearly. Positions above the
 // table read the zeros beyond it.
-inline double TQuonEffect::ShapeAt(double r) const noexcept {
-  // Independent of the level, so the block lookup runs beside the frame's
-  // chain of dependent steps rather than on it.
-  const double* const block0 = BlockIfPresent(0);
-  double p = Smaller(setup.tableLimit, r * setup.tableScale);
+[[gnu::always_inline]] inline double TQuonEffect::ShapeAt(double r) const noexcept {
+  double p = Smaller(block_.tableLimit, r * block_.tableScale);
   double i;
   if (p > 1) {
     i = std::floor(p);
@@ -162,20 +162,22 @@ inline double TQuonEffect::ShapeAt(double r) const noexcept {
     p = 1;
     i = 1;
   }
-  const double tableBase = setup.tableBase;
-  const double y0 = TableCell(block0, i + tableBase);
-  const double y1 = TableCell(block0, (i + 1) + tableBase);
+  const double tableBase = block_.tableBase;
+  const double y0 = TableCell(i + tableBase);
+  const double y1 = TableCell((i + 1) + tableBase);
   return y0 + (p - i) * (y1 - y0);
 }
 
 // The memory cell at ToInt(x). Table positions are whole numbers in block 0,
-// where ToInt is a plain conversion; taking that path directly spares the
-// frame ToInt's rounding steps and a block lookup. Other cells go the
-// general way.
-inline double TQuonEffect::TableCell(const double* block0, double x) const noexcept {
+// where ToInt is a plain conversion; taking that path directly, through the
+// block the block section found, spares the frame ToInt's rounding steps
+// and a block lookup. Other cells go the general way.
+[[gnu::always_inline]] inline double TQuonEffect::TableCell(double x) const noexcept {
   if (x >= 0 && x < CQuonMemory::kBlockCells) {
     const auto index = static_cast<std::int32_t>(x);
-    if (static_cast<double>(index) == x) return block0 != nullptr ? block0[index] : 0.0;
+    if (static_cast<double>(index) == x) {
+      return block_.tableBlock != nullptr ? block_.tableBlock[index] : 0.0;
+    }
   }
   return MemoryRead(ToInt(x));
 }
@@ -184,14 +186,14 @@ inline double TQuonEffect::TableCell(const double* block0, double x) const noexc
 // reduction k; then the gain keeps a 10 % unreduced share (at most 20 dB of
 // reduction), make-up gain follows, and the ceiling keeps the output below
 // full scale with an instant rise and a two-second fall.
-inline void TQuonEffect::ColorAndOutput(double inL, double inR, double gain) noexcept {
+[[gnu::always_inline]] inline void TQuonEffect::ColorAndOutput(double inL, double inR, double gain) noexcept {
   const double k = 1 - gain;
   double mid = (inL + inR) * 0.5;
   double side = (inL - inR) * 0.5;
-  const double coloration = controls.coloration;
+  const double coloration = block_.coloration;
   if (Equals(coloration, 1)) {
     double fat200State = state.fat200State;
-    fat200State = fat200State + (mid - fat200State + 1e-9) * setup.fat200Coef;
+    fat200State = fat200State + (mid - fat200State + 1e-9) * block_.fat200Coef;
     state.fat200State = fat200State;
     mid = mid + fat200State * k * 0.5;
     side = side * (k * 0.5 + 1);
@@ -200,8 +202,8 @@ inline void TQuonEffect::ColorAndOutput(double inL, double inR, double gain) noe
     side = side * (0.5 * k + 1);
     double fat200State = state.fat200State;
     double fat400State = state.fat400State;
-    fat200State = fat200State + (mid - fat200State + 1e-9) * setup.fat200Coef;
-    fat400State = fat400State + (mid - fat400State + 1e-9) * setup.fat400Coef;
+    fat200State = fat200State + (mid - fat200State + 1e-9) * block_.fat200Coef;
+    fat400State = fat400State + (mid - fat400State + 1e-9) * block_.fat400Coef;
     state.fat200State = fat200State;
     state.fat400State = fat400State;
     mid = mid + fat200State * k - fat400State * k * 0.708;
@@ -213,12 +215,12 @@ inline void TQuonEffect::ColorAndOutput(double inL, double inR, double gain) noe
   const double lastOutR = R * 0.1 + R * gain * 0.9;
   state.lastOutL = lastOutL;
   state.lastOutR = lastOutR;
-  const double makeupGain = controls.makeupGain;
+  const double makeupGain = block_.makeupGain;
   const double oL = lastOutL * makeupGain;
   const double oR = lastOutR * makeupGain;
   const double m = Larger(std::fabs(oL), std::fabs(oR));
   const double lim = m > 0.989 ? 1 + (m - 0.989) : 1;
-  const double ceiling = Larger(lim, state.ceiling * setup.ceilingRelease);
+  const double ceiling = Larger(lim, state.ceiling * block_.ceilingRelease);
   state.ceiling = ceiling;
   SampleChannels[0] = oL / ceiling;
   SampleChannels[1] = oR / ceiling;

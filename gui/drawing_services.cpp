@@ -9,6 +9,7 @@
 #include "gui/toolkit/draw_context.h"
 #include "gui/toolkit/font_desc.h"
 #include "plugin/cvest.h"
+#include "plugin/guarded.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ namespace {
 template <typename Result, typename Work>
 Result WhileDrawing(CVeST* host, Result neutral, Work work) noexcept {
   if (host == nullptr || host->drawContext == nullptr) return neutral;
-  try {
-    return work(*host->drawContext);
-  } catch (...) {
-    return neutral;
-  }
+  return Guarded(neutral, [&] { return work(*host->drawContext); });
 }
 
 // The services that only act: 1 once work has run on the draw in progress,

@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "gui/service_colour.h"
@@ -11,6 +10,12 @@
 #include "gui/toolkit/draw_context.h"
 #include "platform/platform.h"
 #include "plugin/cvest.h"
+#include "plugin/guarded.h"
+
+void VeSTBitmap::startLoad() noexcept {
+  drop();
+  interrupted_ = true;
+}
 
 bool VeSTBitmap::hold(CBitmap* bitmap) noexcept {
   drop();
@@ -26,20 +31,18 @@ bool VeSTBitmap::hold(CBitmap* bitmap) noexcept {
 void VeSTBitmap::drop() noexcept {
   if (bitmap_ != nullptr) bitmap_->forget();
   bitmap_ = nullptr;
+  interrupted_ = false;
 }
 
 namespace {
 
-// Loads into handle; a decoding or allocation failure leaves it empty.
+// Loads into handle; a decoding failure leaves it empty, an allocation
+// failure empty and interrupted.
 template <typename Make>
 std::int32_t Load(VeSTBitmap* handle, Make make) noexcept {
   if (handle == nullptr) return 0;
-  handle->drop();
-  try {
-    return handle->hold(make()) ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
+  handle->startLoad();
+  return Guarded(0, [&] { return handle->hold(make()) ? 1 : 0; });
 }
 
 std::int32_t LoadNothing(VeSTBitmap* handle) noexcept {
@@ -62,11 +65,7 @@ std::int32_t Draw(VeSTBitmap* handle, CVeST* host, const CRect& dest, const CPoi
 }  // namespace
 
 VeSTBitmap* VeST_NewBitmap() noexcept {
-  try {
-    return new VeSTBitmap;
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return Guarded<VeSTBitmap*>(nullptr, [] { return new VeSTBitmap; });
 }
 
 std::int32_t VeST_FreeBitmap(VeSTBitmap* handle) noexcept {

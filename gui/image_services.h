@@ -16,14 +16,20 @@ class VeSTBitmap {
   VeSTBitmap(const VeSTBitmap&) = delete;
   VeSTBitmap& operator=(const VeSTBitmap&) = delete;
 
+  // A load starts empty and counts as interrupted until the loaded bitmap
+  // is held: a load that could not finish (memory ran out) says nothing
+  // about the image.
+  void startLoad() noexcept;
   // Takes over the caller's reference to a loaded bitmap; an empty one is
   // released and leaves the handle empty. True when the handle is filled.
   bool hold(CBitmap* bitmap) noexcept;
   void drop() noexcept;
   CBitmap* bitmap() const noexcept { return bitmap_; }
+  bool interrupted() const noexcept { return interrupted_; }
 
  private:
   CBitmap* bitmap_ = nullptr;
+  bool interrupted_ = false;
 };
 
 VeSTBitmap* VeST_NewBitmap() noexcept;

@@ -2,6 +2,7 @@
 #include "gui/quon_graphics.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "gui/drawing_services.h"
 #include "gui/image_services.h"
@@ -41,24 +42,25 @@ TImageRecord& CQuonGraphics::GetImage(double n) {
   return record;
 }
 
-// Each attempt starts from a fresh empty handle; the record keeps the last
-// one, empty when both attempts failed, so the image is not tried again.
+// The record takes the handle once the outcome is known; empty when both
+// attempts failed, so the image is not tried again. A load cut short
+// (memory ran out) says nothing about the image: the record then stays
+// untried, and a later draw loads it.
 void CQuonGraphics::LoadImage(std::int32_t n, TImageRecord& record) {
-  auto freshHandle = [&record] {
-    VeST_FreeBitmap(record.ImageHandle);
-    record.ImageWidth = 0.0;
-    record.ImageHeight = 0.0;
-    record.ImageHandle = VeST_NewBitmap();
-    return record.ImageHandle;
-  };
-  auto keepSizes = [&record] {
-    record.ImageWidth = VeST_GetBitmapWidth(record.ImageHandle);
-    record.ImageHeight = VeST_GetBitmapHeight(record.ImageHandle);
-  };
-  if (VeST_LoadBitmapResource(freshHandle(), n) != 0) return keepSizes();
-  const std::string path = AbsolutePath(StringAt(n));
-  if (VeST_LoadBitmapFile(freshHandle(), path.c_str()) != 0) return keepSizes();
-  LogLine(("Unable to load: " + path).c_str());
+  std::unique_ptr<VeSTBitmap, decltype(&VeST_FreeBitmap)> handle(VeST_NewBitmap(),
+                                                                  &VeST_FreeBitmap);
+  if (handle == nullptr) return;
+  if (VeST_LoadBitmapResource(handle.get(), n) == 0) {
+    if (handle->interrupted()) return;
+    const std::string path = AbsolutePath(StringAt(n));
+    if (VeST_LoadBitmapFile(handle.get(), path.c_str()) == 0) {
+      if (handle->interrupted()) return;
+      LogLine(("Unable to load: " + path).c_str());
+    }
+  }
+  record.ImageHandle = handle.release();
+  record.ImageWidth = VeST_GetBitmapWidth(record.ImageHandle);
+  record.ImageHeight = VeST_GetBitmapHeight(record.ImageHandle);
 }
 
 void CQuonGraphics::Blit(double n) {

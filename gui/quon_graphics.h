@@ -38,8 +38,8 @@ class CQuonGraphics : public CQuonFonts {
 
   // The record of image n, loaded on first use: from resource n, else from
   // the file named by numbered string n beside the library (a failure is
-  // logged once and never retried). A number without a numbered string is
-  // never loaded.
+  // logged once and never retried; a load that ran out of memory is tried
+  // again). A number without a numbered string is never loaded.
   TImageRecord& GetImage(double n);
   // The whole image n with its top-left corner at the pen.
   void Blit(double n);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/vest_editor.h"
 
-#include <new>
+#include <memory>
+
 
 #include "gui/toolkit/frame.h"
 #include "gui/vest_view.h"
 #include "plugin/cvest.h"
+#include "plugin/guarded.h"
 
 CVeSTEditor::CVeSTEditor(CVeST* plugin, std::int32_t width, std::int32_t height) noexcept
     : AEffGUIEditor(plugin), plugin(plugin), width(width), height(height) {
@@ -13,14 +15,16 @@ CVeSTEditor::CVeSTEditor(CVeST* plugin, std::int32_t width, std::int32_t height)
 }
 
 // A host that opens again without closing gets a fresh window; the old one
-// is released first.
+// is released first. The frame and its view are made whole or not at all.
 bool CVeSTEditor::open(void* parentWindow) {
   close();
   AEffGUIEditor::open(parentWindow);
   const CRect size{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
-  frame = new CFrame(size, parentWindow, this);
-  view = new CVeSTView(size, plugin);
-  frame->addView(view);
+  std::unique_ptr<CFrame, CForget> made(new CFrame(size, parentWindow, this));
+  std::unique_ptr<CVeSTView, CForget> madeView(new CVeSTView(size, plugin));
+  made->addView(madeView.get());
+  view = madeView.release();
+  frame = made.release();
   return true;
 }
 
@@ -42,12 +46,10 @@ static CVeSTEditor* EditorOf(CVeST* host) noexcept {
 
 std::int32_t VeST_CreateEditor(CVeST* host, std::int32_t width, std::int32_t height) noexcept {
   if (host == nullptr || host->getEditor() != nullptr) return 0;
-  try {
+  return Guarded(0, [&] {
     new CVeSTEditor(host, width, height);  // registers itself; the plug-in object owns it
     return 1;
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+  });
 }
 
 std::int32_t VeST_GetEditorSize(CVeST* host, std::int32_t* width, std::int32_t* height) noexcept {

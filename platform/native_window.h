@@ -18,6 +18,10 @@ class NativeWindowClient {
   virtual void pointerPressed(double x, double y, std::int32_t buttons) = 0;
   virtual void pointerReleased(double x, double y, std::int32_t buttons) = 0;
   virtual void pointerMoved(double x, double y, std::int32_t buttons) = 0;
+  // The pointer capture ended without a release reaching the window: the
+  // system or another program took the pointer or the keyboard, or the
+  // window stopped showing. No release will follow.
+  virtual void pointerCaptureLost() = 0;
 
  protected:
   ~NativeWindowClient() = default;

@@ -24,8 +24,9 @@ inline constexpr bool IsPathSeparator(char c) noexcept { return c == '\\' || c =
 // the executable when the code is linked into one.
 std::string ModulePath();
 
-// A millisecond count that only increases.
-std::int32_t MilliClock() noexcept;
+// Milliseconds since the system started: a count that only increases and,
+// in 64 bits, never turns over.
+std::int64_t MilliClock() noexcept;
 
 // Where the diagnostic log goes: the root of the current drive on Windows,
 // of the file system elsewhere.

@@ -5,6 +5,7 @@
 
 #include "gui/vest_editor.h"
 #include "plugin/cvest.h"
+#include "plugin/guarded.h"
 #include "plugin/host_services.h"
 #include "plugin/text_copy.h"
 #include "runtime/quon.h"
@@ -25,13 +26,16 @@ void OnCreate(CVeST* host) noexcept {
   VeST_SetProgramsAreChunks(host, true);
 }
 
+// Entries that run hooks or code which allocates do so in the guard
+// (plugin/guarded.h): one that fails does nothing, or answers 0 or no chunk.
+
 void OnDestroy(CVeST* host) noexcept { delete VeST_GetRuntime(host); }
-void OnOpen(CVeST* host) noexcept { Runtime(host).DoOpen(); }
-void OnSuspend(CVeST* host) noexcept { Runtime(host).DoSuspend(); }
-void OnResume(CVeST* host) noexcept { Runtime(host).DoResume(); }
-void OnIdle(CVeST* host) noexcept { Runtime(host).DoIdle(); }
-void OnClose(CVeST* host) noexcept { Runtime(host).DoClose(); }
-void OnDraw(CVeST* host, double, double) noexcept { Runtime(host).DoGfx(); }
+void OnOpen(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoOpen(); }); }
+void OnSuspend(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoSuspend(); }); }
+void OnResume(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoResume(); }); }
+void OnIdle(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoIdle(); }); }
+void OnClose(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoClose(); }); }
+void OnDraw(CVeST* host, double, double) noexcept { Guarded([&] { Runtime(host).DoGfx(); }); }
 
 void OnMouseDown(CVeST* host, double x, double y, std::int32_t buttons) noexcept {
   Runtime(host).OnMouseDown(x, y, buttons);
@@ -68,7 +72,7 @@ bool GetProgramName(CVeST* host, char* text) noexcept {
 }
 
 void SetProgramName(CVeST* host, const char* text) noexcept {
-  if (text != nullptr) Runtime(host).ProgramName = text;
+  if (text != nullptr) Guarded([&] { Runtime(host).ProgramName = text; });
 }
 
 bool GetProgramNameIndexed(CVeST*, std::int32_t, std::int32_t, char*) noexcept { return false; }
@@ -78,19 +82,19 @@ double GetParameter(CVeST* host, std::int32_t index) noexcept {
 }
 
 void SetParameter(CVeST* host, std::int32_t index, double value) noexcept {
-  Runtime(host).SetParameter(index, value);
+  Guarded([&] { Runtime(host).SetParameter(index, value); });
 }
 
 void GetParameterName(CVeST* host, std::int32_t index, char* text) noexcept {
-  CopyText(text, Runtime(host).GetParameterName(index), kVstMaxParamStrLen);
+  Guarded([&] { CopyText(text, Runtime(host).GetParameterName(index), kVstMaxParamStrLen); });
 }
 
 void GetParameterLabel(CVeST* host, std::int32_t index, char* text) noexcept {
-  CopyText(text, Runtime(host).GetParameterLabel(index), kVstMaxParamStrLen);
+  Guarded([&] { CopyText(text, Runtime(host).GetParameterLabel(index), kVstMaxParamStrLen); });
 }
 
 void GetParameterDisplay(CVeST* host, std::int32_t index, char* text) noexcept {
-  CopyText(text, Runtime(host).GetParameterDisplay(index), kVstMaxParamStrLen);
+  Guarded([&] { CopyText(text, Runtime(host).GetParameterDisplay(index), kVstMaxParamStrLen); });
 }
 
 void ProcessReplacing(CVeST* host, float** inputs, float** outputs, std::int32_t frames) noexcept {
@@ -103,12 +107,12 @@ void ProcessDoubleReplacing(CVeST* host, double** inputs, double** outputs,
 }
 
 std::int32_t GetChunk(CVeST* host, void** data, std::uint8_t isPreset) noexcept {
-  return Runtime(host).DoGetChunk(data, isPreset);
+  return Guarded(0, [&] { return Runtime(host).DoGetChunk(data, isPreset); });
 }
 
 std::int32_t SetChunk(CVeST* host, void* data, std::int32_t byteSize,
                       std::uint8_t isPreset) noexcept {
-  return Runtime(host).DoSetChunk(data, byteSize, isPreset);
+  return Guarded(0, [&] { return Runtime(host).DoSetChunk(data, byteSize, isPreset); });
 }
 
 }  // namespace
@@ -148,13 +152,17 @@ VeSTCallbacks MakeVeSTCallbacks() noexcept {
 AEffect* CreatePlugin(TQuon* effect, audioMasterCallback audioMaster) noexcept {
   std::unique_ptr<TQuon> owned(effect);
   if (owned == nullptr) return nullptr;
-  try {
+  return Guarded<AEffect*>(nullptr, [&]() -> AEffect* {
     const auto parameters = static_cast<VstInt32>(owned->Sliders.size());
     CVeST* plugin = CVeST::Create(owned.get(), MakeVeSTCallbacks(), audioMaster, 1, parameters);
     if (plugin == nullptr) return nullptr;
     owned.release()->SetHost(plugin);
+    // OnCreate makes the editor; a plug-in object without it (memory ran
+    // short) is not handed out half made.
+    if (plugin->getEditor() == nullptr) {
+      delete plugin;
+      return nullptr;
+    }
     return plugin->getAeffect();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }

@@ -128,20 +128,26 @@ VstInt32 CVeST::canDo(char* text) {
 
 // MIDI events go into a ring of 1000; events of other types are skipped.
 // The writer never waits for the reader: unread events are overwritten.
+// Each event is copied in before the write index moves past it (release),
+// so a reader that sees the index (acquire) sees the whole event.
 VstInt32 CVeST::processEvents(VstEvents* events) {
   for (VstInt32 i = 0; i < events->numEvents; ++i) {
     const VstEvent* event = events->events[i];
     if (event == nullptr || event->type != kVstMidiType) continue;
+    // Through a copy, so that the slot is written by one assignment, which
+    // the thread sanitizer sees (it misses a copy the compiler inlines).
+    VstMidiEvent midi;
+    std::memcpy(&midi, event, sizeof midi);
     const VstInt32 slot = midiWriteIndex.load(std::memory_order_relaxed);
-    std::memcpy(&midiEvents[static_cast<std::size_t>(slot)], event, sizeof(VstMidiEvent));
-    midiWriteIndex.store(slot + 1 == kMidiRingSize ? 0 : slot + 1, std::memory_order_relaxed);
+    midiEvents[static_cast<std::size_t>(slot)] = midi;
+    midiWriteIndex.store(slot + 1 == kMidiRingSize ? 0 : slot + 1, std::memory_order_release);
   }
   return 1;
 }
 
 bool CVeST::ReadMidiEvent(VstMidiEvent& event) noexcept {
   const VstInt32 slot = midiReadIndex.load(std::memory_order_relaxed);
-  if (slot == midiWriteIndex.load(std::memory_order_relaxed)) return false;
+  if (slot == midiWriteIndex.load(std::memory_order_acquire)) return false;
   event = midiEvents[static_cast<std::size_t>(slot)];
   midiReadIndex.store(slot + 1 == kMidiRingSize ? 0 : slot + 1, std::memory_order_relaxed);
   return true;

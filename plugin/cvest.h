@@ -58,6 +58,9 @@ class CVeST : public AudioEffectX {
 
   TQuon* runtime;
   CDrawContext* drawContext = nullptr;
+  // The host writes the ring on its audio thread; the effect may read it on
+  // another. Only the writer moves midiWriteIndex, only the reader
+  // midiReadIndex.
   std::atomic<VstInt32> midiWriteIndex{0};
   std::atomic<VstInt32> midiReadIndex{0};
   std::vector<CFontDesc*> fonts;

@@ -3,11 +3,8 @@
 
 #include "effect/quon_effect.h"
 #include "plugin/bridge.h"
+#include "plugin/guarded.h"
 
 AEffect* CreateZeftPlugin(audioMasterCallback audioMaster) noexcept {
-  try {
-    return CreatePlugin(new TQuonEffect, audioMaster);
-  } catch (...) {
-    return nullptr;
-  }
+  return Guarded<AEffect*>(nullptr, [&] { return CreatePlugin(new TQuonEffect, audioMaster); });
 }

@@ -10,6 +10,10 @@
 // answer.
 std::int32_t LogLine(const char* text) noexcept;
 
+// Points LogLine at another file, which the caller keeps; null points it
+// back at the system's place. For tests, which may not write there.
+void RedirectLog(const char* path) noexcept;
+
 // The same with the log file at path: one open, write and close per line,
 // so instances and processes appending at once keep whole lines.
 std::int32_t LogLineTo(const char* path, const char* text) noexcept;

@@ -2,6 +2,8 @@
 #include "runtime/quon.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "gui/vest_editor.h"
 #include "platform/platform.h"
@@ -42,8 +44,7 @@ std::int32_t TQuon::DoInitOnce() {
 void TQuon::DoIdle() {
   const double rate = FrameRate;
   if (!(rate > 0.0)) return;
-  const std::int32_t elapsed = static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(clock_()) - static_cast<std::uint32_t>(lastRedrawTime_));
+  const std::int64_t elapsed = clock_() - lastRedrawTime_;
   if (static_cast<double>(elapsed) > 1000.0 / rate) {
     VeST_Redraw(Host());
     lastRedrawTime_ = clock_();
@@ -62,12 +63,17 @@ std::int32_t TQuon::DoGetChunk(void** out, std::uint8_t) {
 }
 
 std::int32_t TQuon::DoSetChunk(const void* data, std::int32_t size, std::uint8_t) {
-  ReopenFile(0, TFileRecord::kReading);
+  // The host's bytes are copied before file 0 is reopened: a host may hand
+  // back the pointer the last save gave it, which points into file 0.
   // A negative count (2 GiB or more from the host) is an empty chunk.
-  if (size < 4 || data == nullptr) return size;
-  std::vector<float>& values = Files[0].Data;
-  values.resize(static_cast<std::size_t>(size) / sizeof(float));
-  std::memcpy(values.data(), data, values.size() * sizeof(float));
+  std::vector<float> values;
+  if (size >= 4 && data != nullptr) {
+    values.resize(static_cast<std::size_t>(size) / sizeof(float));
+    std::memcpy(values.data(), data, values.size() * sizeof(float));
+  }
+  ReopenFile(0, TFileRecord::kReading);
+  if (values.empty()) return size;
+  Files[0].Data = std::move(values);
   double marker = 0.0;
   FileVar(0, marker);
   if (marker != kChunkMarker) return size;

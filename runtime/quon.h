@@ -10,7 +10,9 @@
 
 class TQuon : public CQuonMouse {
  public:
-  using MilliClock = std::int32_t (*)();
+  // Milliseconds since the system started, in 64 bits: the idle timer must
+  // work at any uptime, and a 32-bit count turns negative after 24.9 days.
+  using MilliClock = std::int64_t (*)();
 
   TQuon();
   virtual ~TQuon();
@@ -35,7 +37,7 @@ class TQuon : public CQuonMouse {
  private:
   void ResetDynamicState() noexcept;
 
-  std::int32_t lastRedrawTime_ = 0;
+  std::int64_t lastRedrawTime_ = 0;
   std::int32_t initOnceCounter_ = 0;
   MilliClock clock_;
 };

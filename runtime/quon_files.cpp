@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "plugin/guarded.h"
 #include "runtime/module_path.h"
 
 CQuonFiles::~CQuonFiles() {
@@ -58,9 +59,12 @@ void CQuonFiles::ReopenFile(std::int32_t handle, std::int32_t mode) {
   file->Mode = mode;
 }
 
-void CQuonFiles::FlushFile(const TFileRecord& record) {
+// A file that cannot be stored (no room for its path, an unwritable
+// folder) is skipped.
+void CQuonFiles::FlushFile(const TFileRecord& record) noexcept {
   if (record.Mode != TFileRecord::kWriting || record.Name.empty()) return;
-  std::FILE* out = std::fopen(AbsolutePath(record.Name).c_str(), "wb");
+  std::FILE* out = nullptr;
+  Guarded([&] { out = std::fopen(AbsolutePath(record.Name).c_str(), "wb"); });
   if (out == nullptr) return;
   for (const float value : record.Data) std::fputc(ToInt(value) & 0xFF, out);
   std::fclose(out);

@@ -29,7 +29,7 @@ class CQuonFiles : public CQuonStrings {
 
   // Stores the file if it was being written, then empties it in a new mode.
   void ReopenFile(std::int32_t handle, std::int32_t mode);
-  static void FlushFile(const TFileRecord& record);
+  static void FlushFile(const TFileRecord& record) noexcept;
 
  protected:
   CQuonFiles() = default;

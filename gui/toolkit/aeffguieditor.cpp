@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/toolkit/aeffguieditor.h"
 
+#include <memory>
+
 #include "gui/toolkit/frame.h"
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect) noexcept : AEffEditor(effect) {
@@ -31,12 +33,15 @@ void AEffGUIEditor::close() {
 
 void AEffGUIEditor::idle() {
   if (inIdle_ || frame == nullptr) return;
+  // Restored however the frame's idle ends, a failed paint included.
   inIdle_ = true;
-  CFrame* idling = frame;
-  idling->remember();  // a host may close the editor from inside a paint
-  idling->idle();
-  idling->forget();
-  inIdle_ = false;
+  struct Leave {
+    bool& inIdle;
+    ~Leave() { inIdle = false; }
+  } leave{inIdle_};
+  frame->remember();  // a host may close the editor from inside a paint
+  const std::unique_ptr<CFrame, CForget> held(frame);
+  held->idle();
 }
 
 bool AEffGUIEditor::onKeyDown(VstKeyCode& key) {

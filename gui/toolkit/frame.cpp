@@ -100,16 +100,19 @@ CView* CFrame::viewAt(const CPoint& where) const noexcept {
 }
 
 void CFrame::mouseDown(const CPoint& where, std::int32_t buttons) {
+  lastPointer_ = where;
   CView* view = captured_ != nullptr ? captured_ : viewAt(where);
   if (view == nullptr) return;
   if (view->onMouseDown(where, buttons) == kMouseEventHandled && captured_ == nullptr) {
     view->remember();
     captured_ = view;
+    capturedButtons_ = buttons;
     if (window_ != nullptr) window_->capturePointer();
   }
 }
 
 void CFrame::mouseUp(const CPoint& where, std::int32_t buttons) {
+  lastPointer_ = where;
   CView* view = captured_ != nullptr ? captured_ : viewAt(where);
   if (view == nullptr) return;
   view->remember();
@@ -119,16 +122,20 @@ void CFrame::mouseUp(const CPoint& where, std::int32_t buttons) {
 }
 
 void CFrame::mouseMoved(const CPoint& where, std::int32_t buttons) {
+  lastPointer_ = where;
   if (CView* view = captured_ != nullptr ? captured_ : viewAt(where)) {
     view->onMouseMoved(where, buttons);
   }
 }
 
+// Forgotten before the window lets the pointer go, since a window may
+// report its own release of the capture as a capture lost.
 void CFrame::releaseCapture() noexcept {
-  if (captured_ == nullptr) return;
-  if (window_ != nullptr) window_->releasePointer();
-  captured_->forget();
+  CView* released = captured_;
+  if (released == nullptr) return;
   captured_ = nullptr;
+  if (window_ != nullptr) window_->releasePointer();
+  released->forget();
 }
 
 std::int32_t CFrame::onKeyDown(const VstKeyCode& key) {
@@ -155,3 +162,10 @@ void CFrame::pointerPressed(double x, double y, std::int32_t buttons) { mouseDow
 void CFrame::pointerReleased(double x, double y, std::int32_t buttons) { mouseUp({x, y}, buttons); }
 
 void CFrame::pointerMoved(double x, double y, std::int32_t buttons) { mouseMoved({x, y}, buttons); }
+
+// A drag whose capture is lost ends as if the button came up where the
+// pointer was last seen; otherwise the view would take every later move for
+// a drag with no button held.
+void CFrame::pointerCaptureLost() {
+  if (captured_ != nullptr) mouseUp(lastPointer_, capturedButtons_);
+}

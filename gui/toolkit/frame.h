@@ -30,7 +30,8 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   // screen and where the system delivers them itself.
   int getEventSource() const noexcept;
 
-  // Takes over the caller's reference to view.
+  // Takes over the caller's reference to view; when it throws, the
+  // reference stays with the caller.
   void addView(CView* view);
 
   // Window events, then a repaint of what became invalid.
@@ -53,6 +54,7 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   void pointerPressed(double x, double y, std::int32_t buttons) override;
   void pointerReleased(double x, double y, std::int32_t buttons) override;
   void pointerMoved(double x, double y, std::int32_t buttons) override;
+  void pointerCaptureLost() override;
 
   void paint(const CRect& area);
   CView* viewAt(const CPoint& where) const noexcept;
@@ -63,6 +65,10 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   CPixelBuffer pixels_;
   std::vector<CView*> views_;
   CView* captured_ = nullptr;
+  // The press that took the capture, and where the pointer was last seen:
+  // a capture lost is released there.
+  std::int32_t capturedButtons_ = 0;
+  CPoint lastPointer_;
   CRect invalid_;
   std::unique_ptr<platform::NativeWindow> window_;
 };

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #define STB_IMAGE_STATIC
@@ -22,12 +23,13 @@
 CPixelBuffer DecodeImage(std::span<const std::uint8_t> encoded) {
   if (encoded.empty() || encoded.size() > static_cast<std::size_t>(INT_MAX)) return {};
   int width = 0, height = 0, channels = 0;
-  stbi_uc* rgba = stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &width,
-                                        &height, &channels, 4);
+  // Freed however the copy ends, a failed allocation included.
+  const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> rgba(
+      stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &width, &height,
+                            &channels, 4),
+      &stbi_image_free);
   if (rgba == nullptr) return {};
-  CPixelBuffer image = CPixelBuffer::fromStraightRgba(width, height, rgba);
-  stbi_image_free(rgba);
-  return image;
+  return CPixelBuffer::fromStraightRgba(width, height, rgba.get());
 }
 
 static std::vector<std::uint8_t> ReadFile(const std::string& path) {

@@ -24,3 +24,8 @@ class CReferenceCounter {
  private:
   std::atomic<int> count_{1};
 };
+
+// For std::unique_ptr: drops the reference it holds.
+struct CForget {
+  void operator()(CReferenceCounter* object) const noexcept { object->forget(); }
+};

@@ -16,11 +16,10 @@ std::string ModulePath() {
   return info.dli_fname;
 }
 
-std::int32_t MilliClock() noexcept {
+std::int64_t MilliClock() noexcept {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const std::int64_t ms = static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(ms));
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 const char* LogFilePath() noexcept { return "/olvy.log.txt"; }

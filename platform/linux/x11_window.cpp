@@ -10,6 +10,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/linux/x11_pointer.h"
@@ -61,21 +63,36 @@ class Channel {
   std::array<unsigned long, 256> placed_{};
 };
 
+struct CloseDisplay {
+  void operator()(Display* display) const noexcept { XCloseDisplay(display); }
+};
+
+// The bytes of the images made here belong to a vector of the window's.
+struct DestroyImage {
+  void operator()(XImage* image) const noexcept {
+    image->data = nullptr;
+    XDestroyImage(image);
+  }
+};
+
 class X11Window final : public NativeWindow {
  public:
-  X11Window(Display* display, Window window, int width, int height, NativeWindowClient& client)
-      : display_(display), window_(window), width_(width), height_(height), client_(client) {
+  // Takes over the connection and the window made on it.
+  X11Window(std::unique_ptr<Display, CloseDisplay> connection, Window window, int width, int height,
+            NativeWindowClient& client)
+      : display_(std::move(connection)), window_(window), width_(width), height_(height),
+        client_(client) {
     XWindowAttributes attributes{};
-    XGetWindowAttributes(display_, window_, &attributes);
+    XGetWindowAttributes(display(), window_, &attributes);
     red_ = Channel(attributes.visual->red_mask);
     green_ = Channel(attributes.visual->green_mask);
     blue_ = Channel(attributes.visual->blue_mask);
     const unsigned long colourBits =
         attributes.visual->red_mask | attributes.visual->green_mask | attributes.visual->blue_mask;
     alphaBits_ = attributes.depth == 32 ? (0xFFFFFFFFul & ~colourBits) : 0;
-    image_ = XCreateImage(display_, attributes.visual, static_cast<unsigned>(attributes.depth),
-                          ZPixmap, 0, nullptr, static_cast<unsigned>(width_),
-                          static_cast<unsigned>(height_), 32, 0);
+    image_.reset(XCreateImage(display(), attributes.visual, static_cast<unsigned>(attributes.depth),
+                              ZPixmap, 0, nullptr, static_cast<unsigned>(width_),
+                              static_cast<unsigned>(height_), 32, 0));
     if (image_ != nullptr) {
       if (image_->bits_per_pixel == 32) {
         image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
@@ -84,21 +101,14 @@ class X11Window final : public NativeWindow {
                          static_cast<std::size_t>(height_));
       image_->data = imageBytes_.data();
     }
-    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    gc_ = XCreateGC(display(), window_, 0, nullptr);
   }
 
   ~X11Window() override {
-    if (image_ != nullptr) {
-      image_->data = nullptr;  // the bytes belong to imageBytes_
-      XDestroyImage(image_);
-    }
-    XFreeGC(display_, gc_);
-    {
-      ErrorTrap trap(display_);
-      XDestroyWindow(display_, window_);
-      trap.failed();
-    }
-    XCloseDisplay(display_);
+    XFreeGC(display(), gc_);
+    ErrorTrap trap(display());
+    XDestroyWindow(display(), window_);
+    trap.failed();
   }
 
   void present(const PixelRows& pixels, int x, int y, int width, int height) override {
@@ -109,28 +119,30 @@ class X11Window final : public NativeWindow {
     y = std::max(y, 0);
     if (right <= x || bottom <= y) return;
     for (int row = y; row < bottom; ++row) convertRow(pixels, row, x, right);
-    XPutImage(display_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(right - x),
+    XPutImage(display(), window_, gc_, image_.get(), x, y, x, y, static_cast<unsigned>(right - x),
               static_cast<unsigned>(bottom - y));
-    XFlush(display_);
+    XFlush(display());
   }
 
   void processEvents() override {
-    while (XPending(display_) > 0) {
+    while (XPending(display()) > 0) {
       XEvent event;
-      XNextEvent(display_, &event);
+      XNextEvent(display(), &event);
       dispatch(event);
     }
   }
 
   void capturePointer() override {
-    XGrabPointer(display_, window_, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-    XFlush(display_);
+    grabSerial_ = NextRequest(display());
+    grabbed_ = XGrabPointer(display(), window_, False,
+                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                            GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
   }
 
   void releasePointer() override {
-    XUngrabPointer(display_, CurrentTime);
-    XFlush(display_);
+    grabbed_ = false;
+    XUngrabPointer(display(), CurrentTime);
+    XFlush(display());
   }
 
   void* handle() const noexcept override {
@@ -140,6 +152,8 @@ class X11Window final : public NativeWindow {
   int eventSource() const noexcept override { return ConnectionNumber(display_); }
 
  private:
+  Display* display() const noexcept { return display_.get(); }
+
   // The frame's pixels are opaque (it paints on black), so premultiplied
   // colour is the colour itself.
   void convertRow(const PixelRows& pixels, int row, int left, int right) {
@@ -150,7 +164,7 @@ class X11Window final : public NativeWindow {
         line[x] = static_cast<std::uint32_t>(pixelValue(source));
       }
     } else {
-      for (int x = left; x < right; ++x, source += 4) XPutPixel(image_, x, row, pixelValue(source));
+      for (int x = left; x < right; ++x, source += 4) XPutPixel(image_.get(), x, row, pixelValue(source));
     }
   }
 
@@ -173,8 +187,35 @@ class X11Window final : public NativeWindow {
       case MotionNotify:
         client_.pointerMoved(event.xmotion.x, event.xmotion.y, x11::MotionBits(event.xmotion.state));
         break;
+      // The server ends a grab whose window stops showing (the host hid
+      // or unmapped it), which the window sees as the pointer leaving; a
+      // grab of the keyboard by another program (a window switcher) takes
+      // the focus.
+      case LeaveNotify:
+        if (endsOurGrab(event.xcrossing)) lost();
+        break;
+      case UnmapNotify: lost(); break;
+      case FocusOut:
+        if (event.xfocus.mode == NotifyGrab) lost();
+        break;
       default: break;
     }
+  }
+
+  // A crossing after the grab made last (the server numbers events after
+  // the last request it had done) that ended it: an ungrab by the server,
+  // or a leave because the window no longer shows.
+  bool endsOurGrab(const XCrossingEvent& crossing) const {
+    if (!grabbed_ || crossing.serial < grabSerial_) return false;
+    if (crossing.mode == NotifyUngrab) return true;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display(), window_, &attributes) != 0 &&
+           attributes.map_state != IsViewable;
+  }
+
+  void lost() {
+    grabbed_ = false;
+    client_.pointerCaptureLost();
   }
 
   void pressed(const XButtonEvent& press) {
@@ -184,17 +225,19 @@ class X11Window final : public NativeWindow {
     client_.pointerPressed(press.x, press.y, bits);
   }
 
-  Display* display_;
+  std::unique_ptr<Display, CloseDisplay> display_;
   Window window_;
   int width_;
   int height_;
   NativeWindowClient& client_;
   GC gc_;
-  XImage* image_ = nullptr;
+  std::unique_ptr<XImage, DestroyImage> image_;
   std::vector<char> imageBytes_;
   Channel red_{0}, green_{0}, blue_{0};
   unsigned long alphaBits_ = 0;
   x11::DoubleClickDetector doubleClicks_;
+  bool grabbed_ = false;
+  unsigned long grabSerial_ = 0;
 };
 
 }  // namespace
@@ -202,27 +245,26 @@ class X11Window final : public NativeWindow {
 std::unique_ptr<NativeWindow> CreateChildWindow(void* parent, int width, int height,
                                                 NativeWindowClient& client) {
   if (parent == nullptr || width <= 0 || height <= 0) return nullptr;
-  Display* display = XOpenDisplay(nullptr);
+  // Closing the connection, should anything below fail, frees what was
+  // made on it.
+  std::unique_ptr<Display, CloseDisplay> display(XOpenDisplay(nullptr));
   if (display == nullptr) return nullptr;
   const auto parentWindow = static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent));
   XSetWindowAttributes attributes{};
-  attributes.event_mask =
-      ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                          LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
   attributes.background_pixmap = None;
   Window window = 0;
   {
-    ErrorTrap trap(display);
-    window = XCreateWindow(display, parentWindow, 0, 0, static_cast<unsigned>(width),
+    ErrorTrap trap(display.get());
+    window = XCreateWindow(display.get(), parentWindow, 0, 0, static_cast<unsigned>(width),
                            static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
                            CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
-    XMapWindow(display, window);
-    if (trap.failed()) {
-      XCloseDisplay(display);
-      return nullptr;
-    }
+    XMapWindow(display.get(), window);
+    if (trap.failed()) return nullptr;
   }
-  XFlush(display);
-  return std::make_unique<X11Window>(display, window, width, height, client);
+  XFlush(display.get());
+  return std::make_unique<X11Window>(std::move(display), window, width, height, client);
 }
 
 }  // namespace platform

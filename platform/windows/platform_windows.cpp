@@ -5,9 +5,7 @@
 
 namespace platform {
 
-std::int32_t MilliClock() noexcept {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(GetTickCount64()));
-}
+std::int64_t MilliClock() noexcept { return static_cast<std::int64_t>(GetTickCount64()); }
 
 // No drive letter: the root of the drive of the process's current folder.
 const char* LogFilePath() noexcept { return "\\olvy.log.txt"; }

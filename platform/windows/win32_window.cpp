@@ -148,6 +148,11 @@ class Win32Window final : public NativeWindow {
       case WM_MOUSEMOVE:
         client_.pointerMoved(x, y, win32::MotionBits(wParam, AltDown()));
         return 0;
+      case WM_CAPTURECHANGED:
+        // Another window took the pointer (a host dialog, Alt-Tab), or ours
+        // let it go after a release, which the frame already knows of.
+        if (reinterpret_cast<HWND>(lParam) != window_) client_.pointerCaptureLost();
+        return 0;
       case WM_PAINT: paint(); return 0;
       case WM_ERASEBKGND: return 1;  // WM_PAINT covers every pixel
       case WM_NCDESTROY:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin/vst/audioeffect.h"
 
+#include "plugin/guarded.h"
+
 namespace {
 
 AudioEffect* ObjectOf(AEffect* effect) noexcept {
@@ -11,19 +13,15 @@ AudioEffect* ObjectOf(AEffect* effect) noexcept {
 // An operation on the object answers `fallback` when there is no object or
 // the operation throws.
 template <typename Result, typename Operation>
-Result Guarded(AEffect* effect, Result fallback, Operation operation) noexcept {
+Result OnObject(AEffect* effect, Result fallback, Operation operation) noexcept {
   AudioEffect* object = ObjectOf(effect);
   if (object == nullptr) return fallback;
-  try {
-    return operation(*object);
-  } catch (...) {
-    return fallback;
-  }
+  return Guarded(fallback, [&] { return operation(*object); });
 }
 
 VstIntPtr DispatchTrampoline(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                              void* ptr, float opt) noexcept {
-  return Guarded(effect, VstIntPtr{0}, [&](AudioEffect& object) {
+  return OnObject(effect, VstIntPtr{0}, [&](AudioEffect& object) {
     const VstIntPtr result = object.dispatcher(opcode, index, value, ptr, opt);
     if (opcode != effClose) return result;
     delete &object;
@@ -33,7 +31,7 @@ VstIntPtr DispatchTrampoline(AEffect* effect, VstInt32 opcode, VstInt32 index, V
 
 void ProcessTrampoline(AEffect* effect, float** inputs, float** outputs,
                        VstInt32 frames) noexcept {
-  Guarded(effect, 0, [&](AudioEffect& object) {
+  OnObject(effect, 0, [&](AudioEffect& object) {
     object.processReplacing(inputs, outputs, frames);
     return 0;
   });
@@ -41,21 +39,21 @@ void ProcessTrampoline(AEffect* effect, float** inputs, float** outputs,
 
 void ProcessDoubleTrampoline(AEffect* effect, double** inputs, double** outputs,
                              VstInt32 frames) noexcept {
-  Guarded(effect, 0, [&](AudioEffect& object) {
+  OnObject(effect, 0, [&](AudioEffect& object) {
     object.processDoubleReplacing(inputs, outputs, frames);
     return 0;
   });
 }
 
 void SetParameterTrampoline(AEffect* effect, VstInt32 index, float value) noexcept {
-  Guarded(effect, 0, [&](AudioEffect& object) {
+  OnObject(effect, 0, [&](AudioEffect& object) {
     object.setParameter(index, value);
     return 0;
   });
 }
 
 float GetParameterTrampoline(AEffect* effect, VstInt32 index) noexcept {
-  return Guarded(effect, 0.0f, [&](AudioEffect& object) { return object.getParameter(index); });
+  return OnObject(effect, 0.0f, [&](AudioEffect& object) { return object.getParameter(index); });
 }
 
 // Text operations write into the host's buffer; a host that passes none gets nothing.

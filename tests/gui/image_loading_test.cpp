@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "drawing_effect.h"
 #include "gui/drawing_services.h"
 #include "gui/image_services.h"
 #include "gui/toolkit/bitmap.h"
 #include "gui/toolkit/image_codec.h"
-#include "platform/platform.h"
+#include "runtime/log.h"
 #include "runtime/module_path.h"
 
 namespace {
@@ -33,21 +36,23 @@ class ImageLoadingTest : public testing::Test {
     ASSERT_TRUE(WritePng(AbsolutePath("gui_test_images/strip.png"), strip));
   }
 
-  // Lines the diagnostic log gained while `during` ran; null when the log
-  // cannot be written here.
-  std::unique_ptr<std::string> LoggedWhile(const std::function<void()>& during) {
-    std::FILE* probe = std::fopen(platform::LogFilePath(), "a");
-    if (probe == nullptr) {
-      during();
-      return nullptr;
-    }
-    std::fclose(probe);
-    const auto before = std::filesystem::file_size(platform::LogFilePath());
+  // The diagnostic log goes to a file of the test's own: the system's place
+  // may not be writable here.
+  void SetUp() override {
+    std::remove(logPath_.c_str());
+    RedirectLog(logPath_.c_str());
+  }
+  void TearDown() override { RedirectLog(nullptr); }
+
+  // The lines the log gained while `during` ran.
+  std::string LoggedWhile(const std::function<void()>& during) {
+    std::error_code none;
+    const auto size = std::filesystem::file_size(logPath_, none);
+    const auto before = none ? 0 : size;
     during();
-    std::ifstream log(platform::LogFilePath());
+    std::ifstream log(logPath_);
     log.seekg(static_cast<std::streamoff>(before));
-    return std::make_unique<std::string>(std::istreambuf_iterator<char>(log),
-                                         std::istreambuf_iterator<char>());
+    return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
   }
 
   void SetList(double sourceY, double x, double y) {
@@ -56,6 +61,7 @@ class ImageLoadingTest : public testing::Test {
   }
 
   DrawingPlugin p;
+  const std::string logPath_ = testing::TempDir() + "zeft_image_loading_log.txt";
 };
 
 }  // namespace
@@ -69,9 +75,7 @@ TEST_F(ImageLoadingTest, ResourceComesFirstAndNoFileIsRead) {
   });
   EXPECT_EQ(record->ImageWidth, 400.0);
   EXPECT_EQ(record->ImageHeight, 360.0);
-  if (logged) {
-    EXPECT_EQ(*logged, "");
-  }
+  EXPECT_EQ(logged, "");
 }
 
 TEST_F(ImageLoadingTest, FileBesideTheLibraryComesSecond) {
@@ -127,9 +131,7 @@ TEST_F(ImageLoadingTest, AMissingImageIsLoggedOnceAndDrawsTheErrorBox) {
   const TImageRecord& record = p.effect->ImageTable[101];
   EXPECT_NE(record.ImageHandle, nullptr);
   EXPECT_EQ(record.ImageWidth, 0.0);
-  if (logged) {
-    EXPECT_EQ(*logged, "Unable to load: " + AbsolutePath("gui_test_images/missing.png") + "\n");
-  }
+  EXPECT_EQ(logged, "Unable to load: " + AbsolutePath("gui_test_images/missing.png") + "\n");
   const CPixelBuffer& pixels = p.render();
   EXPECT_EQ(pixels.colorAt(11, 11), kRed);
   EXPECT_EQ(pixels.colorAt(69, 39), kRed);
@@ -147,9 +149,7 @@ TEST_F(ImageLoadingTest, ANumberWithoutANumberedStringIsNeverLoaded) {
   const auto logged = LoggedWhile([&] { p.effect->GetImage(3); });
   EXPECT_EQ(p.effect->ImageTable[3].ImageHandle, nullptr);
   EXPECT_EQ(p.effect->ImageTable[3].ImageWidth, 0.0);
-  if (logged) {
-    EXPECT_EQ(*logged, "");
-  }
+  EXPECT_EQ(logged, "");
 }
 
 TEST(ImageServicesTest, LoadingAgainDropsTheFirstBitmap) {

@@ -85,6 +85,38 @@ TEST_F(WindowTest, PressDragAndReleaseReachTheViewEvenOutsideTheWindow) {
   EXPECT_EQ(log_.back().buttons, kLButton);
 }
 
+// The host hides its window, or a window switcher takes the keyboard, while
+// the button is held: the drag ends where the pointer was last seen.
+TEST_F(WindowTest, ADragWhoseGrabIsLostIsReleasedWhereThePointerWas) {
+  struct Case {
+    const char* what;
+    CPoint press, last;
+    std::function<void(bool)> takeAway;  // true: take, false: give back
+  };
+  const Case cases[] = {
+      {"hidden", {30, 40}, {60, 70}, [&](bool take) { host_.Show(!take); }},
+      {"hidden, dragging outside", {110, 40}, {320, 250}, [&](bool take) { host_.Show(!take); }},
+      {"keyboard taken", {60, 100}, {90, 130}, [&](bool take) { host_.GrabKeyboard(take); }},
+  };
+  host_.FocusFollowsPointer();
+  for (const Case& c : cases) {
+    log_.clear();
+    ASSERT_TRUE(idleUntil([&] { return pixelAt(20, 20) == 0xFF0000; })) << c.what;
+    pointer(static_cast<int>(c.press.x), static_cast<int>(c.press.y));
+    button(1, true);
+    pointer(static_cast<int>(c.last.x), static_cast<int>(c.last.y));
+    ASSERT_TRUE(idleUntil([&] { return !log_.empty() && log_.back().where.x == c.last.x; }))
+        << c.what;
+    c.takeAway(true);
+    ASSERT_TRUE(idleUntil([&] { return sawRelease(); })) << c.what;
+    EXPECT_EQ(log_.back().where.x, c.last.x) << c.what;
+    EXPECT_EQ(log_.back().where.y, c.last.y) << c.what;
+    EXPECT_EQ(log_.back().buttons, kLButton) << c.what;
+    c.takeAway(false);
+    button(1, false);
+  }
+}
+
 TEST_F(WindowTest, AQuickSecondClickIsADoubleClick) {
   ASSERT_TRUE(idleUntil([&] { return pixelAt(20, 20) == 0xFF0000; }));
   pointer(30, 40);

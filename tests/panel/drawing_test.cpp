@@ -59,6 +59,35 @@ TEST(NeedleTest, GlidesToTheEndOfTheScaleWhileTheGainIsZero) {
   EXPECT_EQ(FramesShown(p.Draw(), kNeedle, kAboveReadout), Frames{89});
 }
 
+// Hosts often show the editor with the transport stopped.
+TEST(MeterBeforeAudioTest, ShowsNoReductionUntilTheFirstProcessedFrame) {
+  PanelPlugin p;
+  for (int run = 1; run <= 30; ++run) {
+    ASSERT_EQ(FramesShown(p.Draw(), kNeedle, kAboveReadout), Frames{1}) << "run " << run;
+    ASSERT_EQ(Readout(p.Leveler()), "0.0") << "run " << run;
+  }
+  // Then audio that the detector, driven hard, reduces at once.
+  p.SetParameter(0, 1.0f);
+  std::vector<float> loud(512);
+  for (std::size_t i = 0; i < loud.size(); ++i) loud[i] = i / 10 % 2 == 0 ? 0.5f : -0.5f;
+  float* channels[] = {loud.data(), loud.data()};
+  p.effect->processReplacing(p.effect, channels, channels, 512);
+  EXPECT_GT(FramesShown(p.Draw(), kNeedle, kAboveReadout), Frames{1});
+  EXPECT_NE(Readout(p.Leveler()), "0.0");
+}
+
+// Before the first resume the panel has no layout yet; the meter rests all
+// the same and shows so once the layout comes.
+TEST(MeterBeforeAudioTest, RestsBeforeTheFirstResumeToo) {
+  PanelPlugin p(false);
+  p.Draws(30);
+  EXPECT_EQ(p.Leveler().panel.meterLevel, 0.0);
+  EXPECT_EQ(Readout(p.Leveler()), "0.0");
+  p.Resume();
+  EXPECT_EQ(FramesShown(p.Draw(), kNeedle, kAboveReadout), Frames{1});
+  EXPECT_EQ(Readout(p.Leveler()), "0.0");
+}
+
 TEST(ReadoutTest, HoldsTheLowestGainThenRisesFromTheTwentyFirstRunUntilItMeetsTheGain) {
   PanelPlugin p;
   TQuonEffect& leveler = p.Leveler();
@@ -101,13 +130,13 @@ TEST(ReadoutTest, ANewLowRestartsTheHold) {
   EXPECT_EQ(Readout(leveler), "-11.6");
 }
 
-// Before the first audio the signal path has left a gain of 0: the readout
-// says -inf, and once the gain is back its hold recovers instead of staying
-// at 0 for ever.
+// A detector driven beyond the largest double leaves a gain of 0: the
+// readout says -inf, and once the gain is back its hold recovers instead of
+// staying at 0 for ever.
 TEST(ReadoutTest, AHeldGainOfZeroShowsMinusInfinityAndRecovers) {
   PanelPlugin p;
   TQuonEffect& leveler = p.Leveler();
-  ASSERT_EQ(leveler.state.meterGain, 0.0);
+  leveler.state.meterGain = 0;
   p.Draw();
   EXPECT_EQ(Readout(leveler), "-inf");
   leveler.state.meterGain = 0.9;

@@ -3,6 +3,7 @@
 // plug-in object drives it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -100,14 +101,14 @@ TEST_F(SpineTest, DestroyingThePluginDeletesTheRuntime) {
 
 // The idle timer, with a clock the test sets. A redraw request is followed by
 // a fresh clock reading, so two readings in one idle mean it asked to redraw.
-std::int32_t clockNow = 0;
+std::int64_t clockNow = 0;
 int clockReadings = 0;
-std::int32_t TestClock() {
+std::int64_t TestClock() {
   ++clockReadings;
   return clockNow;
 }
 
-bool IdleRequestsRedraw(TQuon& runtime, std::int32_t now) {
+bool IdleRequestsRedraw(TQuon& runtime, std::int64_t now) {
   clockNow = now;
   clockReadings = 0;
   runtime.DoIdle();
@@ -116,7 +117,7 @@ bool IdleRequestsRedraw(TQuon& runtime, std::int32_t now) {
 
 struct IdleCase {
   double frameRate;
-  std::int32_t ticks;
+  std::int64_t ticks;
   bool redraws;
 };
 
@@ -142,5 +143,33 @@ TEST(IdleTimer, TwoIdlesWithinTheIntervalGiveOneRedraw) {
   EXPECT_FALSE(IdleRequestsRedraw(effect, 1020));
   EXPECT_TRUE(IdleRequestsRedraw(effect, 1034));
 }
+
+// The clock counts milliseconds since the system started, so the editor
+// meets every value: an open at any uptime, and redraws across 2^31 ms
+// (24.9 days) and 2^32 ms (49.7 days), where a 32-bit count would turn
+// negative or start again.
+class IdleTimerUptimeTest : public testing::TestWithParam<std::int64_t> {};
+
+TEST_P(IdleTimerUptimeTest, RedrawsAfterAnOpenAndEveryIntervalAcrossTheCount) {
+  const std::int64_t opened = GetParam();
+  RecordingEffect effect;
+  effect.SetClock(&TestClock);
+  effect.DoOpen();
+  effect.FrameRate = 30.0;
+  EXPECT_TRUE(IdleRequestsRedraw(effect, opened));
+  for (std::int64_t redrawn = opened; redrawn < opened + 400; redrawn += 34) {
+    EXPECT_FALSE(IdleRequestsRedraw(effect, redrawn + 20)) << redrawn;
+    EXPECT_FALSE(IdleRequestsRedraw(effect, redrawn + 33)) << redrawn;
+    EXPECT_TRUE(IdleRequestsRedraw(effect, redrawn + 34)) << redrawn;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Uptimes, IdleTimerUptimeTest,
+                         testing::Values(std::int64_t{60'000}, (std::int64_t{1} << 31) - 200,
+                                         (std::int64_t{1} << 31) + 5'000,
+                                         std::int64_t{40} * 86'400'000,
+                                         (std::int64_t{1} << 32) - 200,
+                                         (std::int64_t{1} << 32) + 5'000,
+                                         std::int64_t{1} << 40));
 
 }  // namespace

@@ -184,6 +184,22 @@ TEST_F(ChunkTest, SavedChunkStaysValidUntilTheNextChunkCall) {
   EXPECT_EQ(std::memcmp(data, copy.data(), copy.size()), 0);
 }
 
+// Hosts may hand back the very pointer the last save gave them (an undo of
+// a preset change, say), which points into the plug-in's own state buffer.
+TEST_F(ChunkTest, TheSavedPointerItselfRestores) {
+  effect->setParameter(effect, 1, 0.7f);
+  effect->setParameter(effect, 4, 1.0f);
+  void* data = nullptr;
+  const VstIntPtr size = Dispatch(effGetChunk, 0, 0, &data);
+  effect->setParameter(effect, 1, 0.2f);
+  effect->setParameter(effect, 4, 0.0f);
+  counting->sliderRuns = 0;
+  EXPECT_EQ(Dispatch(effSetChunk, 0, size, data), 260);
+  EXPECT_EQ(Slider(2), static_cast<double>(7.0f));
+  EXPECT_EQ(Slider(5), 2.0);
+  EXPECT_EQ(counting->sliderRuns, 1);
+}
+
 TEST(ChunkAcrossInstances, StateSavedByOneRestoresInAnother) {
   FakeHost host;
   AEffect* first = CreatePlugin(new TQuonEffect, host.callback());

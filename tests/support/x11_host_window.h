@@ -68,6 +68,31 @@ class X11HostWindow {
     XSync(display_, False);
   }
 
+  // What a host does to its window, and a window switcher to the keyboard.
+  void Show(bool shown) const {
+    if (shown) {
+      XMapWindow(display_, window_);
+    } else {
+      XUnmapWindow(display_, window_);
+    }
+    XSync(display_, False);
+  }
+  // The keyboard goes to the window under the pointer, as on a display
+  // without a window manager.
+  void FocusFollowsPointer() const {
+    XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+  }
+  void GrabKeyboard(bool grab) const {
+    if (grab) {
+      XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync,
+                    CurrentTime);
+    } else {
+      XUngrabKeyboard(display_, CurrentTime);
+    }
+    XSync(display_, False);
+  }
+
  private:
   Display* display_;
   Window window_ = 0;

@@ -137,6 +137,30 @@ TEST_F(Win32WindowTest, PressDragAndReleaseReachTheViewEvenOutsideTheWindow) {
   EXPECT_EQ(log_.back().buttons, kLButton);
 }
 
+// Another window takes the pointer mid-drag (a host's dialog, a switch of
+// application), and the release goes to it: the drag ends where the pointer
+// was last seen, once, and later moves are moves.
+TEST_F(Win32WindowTest, ADragWhoseCaptureIsLostIsReleasedWhereThePointerWas) {
+  ASSERT_TRUE(shown());
+  pointer(30, 40);
+  button(MOUSEEVENTF_LEFTDOWN);
+  pointer(60, 70);
+  ASSERT_TRUE(idleUntil([&] { return !log_.empty() && log_.back().where.x == 60; }));
+  SetCapture(parent_);
+  ASSERT_TRUE(idleUntil([&] { return releases() == 1; }));
+  EXPECT_EQ(log_.back().kind, 'u');
+  EXPECT_EQ(log_.back().where.x, 60);
+  EXPECT_EQ(log_.back().where.y, 70);
+  EXPECT_EQ(log_.back().buttons, kLButton);
+  button(MOUSEEVENTF_LEFTUP);  // to the parent, which holds the capture
+  ASSERT_TRUE(idleUntil([] { return GetKeyState(VK_LBUTTON) >= 0; }));
+  ReleaseCapture();
+  pointer(100, 100);
+  ASSERT_TRUE(idleUntil([&] { return log_.back().kind == 'm' && log_.back().where.x == 100; }));
+  EXPECT_EQ(log_.back().buttons, 0);
+  EXPECT_EQ(releases(), 1);
+}
+
 TEST_F(Win32WindowTest, AQuickSecondClickIsADoubleClick) {
   ASSERT_TRUE(shown());
   pointer(30, 40);

@@ -109,6 +109,26 @@ void DragGain(const PluginInstance& plugin, HWND editor, int distance) {
   Idle(plugin, 150);
 }
 
+// A drag 20 px up from Gain 0, then the host takes the pointer (a dialog)
+// and the release goes to it; the pointer comes back to the knob and moves
+// on up with no button held.
+void LoseCaptureMidDrag(const PluginInstance& plugin, HWND editor, HWND host) {
+  synthetic::MovePointer(editor, kGainX, kGainY);
+  Idle(plugin, 150);
+  synthetic::MouseButton(MOUSEEVENTF_LEFTDOWN);
+  Idle(plugin, 100);
+  synthetic::MovePointer(editor, kGainX, kGainY - 20);
+  Idle(plugin, 100);
+  SetCapture(host);
+  synthetic::MouseButton(MOUSEEVENTF_LEFTUP);
+  Idle(plugin, 100);  // the release goes to the host, which holds the capture
+  ReleaseCapture();
+  for (int step = 1; step <= 4; ++step) {
+    synthetic::MovePointer(editor, kGainX, kGainY - 20 - 10 * step);
+    Idle(plugin, 100);
+  }
+}
+
 void CheckDrags(const PluginInstance& plugin, HWND editor, Checks& checks) {
   plugin.setParameter(1, 0.3f);
   Idle(plugin, 150);
@@ -122,6 +142,11 @@ void CheckDrags(const PluginInstance& plugin, HWND editor, Checks& checks) {
   DragGain(plugin, editor, 300);
   std::printf("after a drag 300 px down, leaving the window %.4f\n", plugin.parameter(1));
   checks.require(plugin.parameter(1) == 0.0f, "a drag leaving the window still arrives");
+
+  LoseCaptureMidDrag(plugin, editor, GetParent(editor));
+  std::printf("after a drag 20 px up whose capture the host took %.4f\n", plugin.parameter(1));
+  checks.require(std::fabs(plugin.parameter(1) - 0.1f) < 1e-5f,
+                 "a drag whose capture is lost ends there");
 }
 
 }  // namespace
