@@ -80,9 +80,9 @@ THREAD_TESTS := effect_concurrency_test transforms_threads_test plugin_threads_t
 tsan:
 	@scripts/install-deps.sh demo check
 	@$(CONFIGURE) -B $(THREADED) -DZEFT_SANITIZE=thread -DZEFT_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(THREADED) -j$(JOBS) --target ZEFT zeft-host $(THREAD_TESTS)
+	@cmake --build $(THREADED) -j$(JOBS) --target ZEFT ZEFT_vst3 zeft-host $(THREAD_TESTS)
 	ctest --test-dir $(THREADED) --output-on-failure \
-	  -R '^(effect_concurrency_test|transforms_threads_test|plugin_threads_test|validator_zeft)$$'
+	  -R '^(effect_concurrency_test|transforms_threads_test|plugin_threads_test|validator_zeft|validator_zeft_vst3)$$'
 
 # The libFuzzer targets, built with clang and sanitizers, each run for a
 # bounded time.

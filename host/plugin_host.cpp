@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
+#include "formats/vst3/host/module.h"
+#include "formats/vst3/host/vst2_shim.h"
 #include "host/plugin_locator.h"
 
 namespace host {
@@ -117,10 +120,21 @@ VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr, vo
 
 Plugin::Plugin(const std::string& name)
     : path_(LocatePlugin(name)), session_(std::make_unique<HostSession>()) {
+  const std::lock_guard lock(openingAndClosing);
+  if (vst3::IsModulePath(path_)) {
+    LoadVst3Module();
+  } else {
+    LoadLibrary();
+  }
+  StopTransport(*session_);
+  effect_->user = session_.get();
+  Dispatch(effOpen);
+}
+
+void Plugin::LoadLibrary() {
   const std::string& path = path_;
   CheckIsFile(path);
   CheckNotWindows(path);
-  const std::lock_guard lock(openingAndClosing);
   library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library_ == nullptr) {
     throw HostError(path + " is not a VST 2.4 plug-in: " + LoaderReason(path));
@@ -137,16 +151,25 @@ Plugin::Plugin(const std::string& name)
     throw HostError(null ? path + ": the plug-in's entry returned no plug-in"
                          : path + " is not a VST 2.4 plug-in: its descriptor lacks the VST magic");
   }
-  StopTransport(*session_);
-  effect_->user = session_.get();
-  Dispatch(effOpen);
+}
+
+void Plugin::LoadVst3Module() {
+  std::error_code error;
+  if (!std::filesystem::exists(path_, error)) throw HostError(path_ + ": " + std::strerror(ENOENT));
+  try {
+    vst3Module_ = std::make_unique<vst3::Module>(path_);
+    effect_ = vst3::CreateVst2Shim(*vst3Module_, &HostCallback);
+  } catch (const vst3::ModuleError& failure) {
+    vst3Module_.reset();
+    throw HostError(std::string(failure.what()));
+  }
 }
 
 Plugin::~Plugin() {
   if (started_) Stop();
   const std::lock_guard lock(openingAndClosing);
   Dispatch(effClose);
-  dlclose(library_);
+  if (library_ != nullptr) dlclose(library_);
 }
 
 VstIntPtr Plugin::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {

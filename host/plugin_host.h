@@ -12,6 +12,10 @@
 #include "host/host_error.h"
 #include "plugin/vst/aeffect.h"
 
+namespace vst3 {
+class Module;
+}
+
 namespace host {
 
 // What the host tells a plug-in about the session through its callback.
@@ -32,7 +36,8 @@ class Plugin {
   // Finds the plug-in (plugin_locator.h), loads the library, calls its
   // entry and opens the plug-in. Throws HostError for a missing file, a
   // Windows plug-in, a file that is not a VST 2.4 plug-in, or an entry that
-  // returns no plug-in.
+  // returns no plug-in. A VST3 module (NAME.vst3, a bundle or its binary)
+  // is loaded through a VST 2.4 view of its effect.
   explicit Plugin(const std::string& name);
   ~Plugin();
   Plugin(const Plugin&) = delete;
@@ -80,8 +85,12 @@ class Plugin {
  private:
   std::string QueryString(VstInt32 opcode, VstInt32 index = 0);
 
+  void LoadLibrary();
+  void LoadVst3Module();
+
   std::string path_;
   void* library_ = nullptr;
+  std::unique_ptr<vst3::Module> vst3Module_;
   AEffect* effect_ = nullptr;
   std::unique_ptr<HostSession> session_;
   bool started_ = false;

@@ -50,6 +50,10 @@ class NativeWindow {
   virtual void releasePointer() = 0;
   // The system's handle of the child window.
   virtual void* handle() const noexcept = 0;
+  // A descriptor that turns readable when events wait for processEvents,
+  // for hosts that run their own event loop; -1 where the system hands
+  // the events over itself.
+  virtual int eventSource() const noexcept { return -1; }
 };
 
 // Null when no window can be made (no display, a parent that is not a window).

@@ -43,6 +43,10 @@ void* CFrame::getSystemWindow() const noexcept {
   return window_ != nullptr ? window_->handle() : nullptr;
 }
 
+int CFrame::getEventSource() const noexcept {
+  return window_ != nullptr ? window_->eventSource() : -1;
+}
+
 void CFrame::addView(CView* view) {
   if (view == nullptr) return;
   views_.push_back(view);

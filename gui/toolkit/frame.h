@@ -32,6 +32,9 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   void* getEditor() const noexcept { return editor_; }
   // The child window's system handle; null off screen.
   void* getSystemWindow() const noexcept;
+  // What turns readable when the window has events for idle(); -1 off
+  // screen and where the system delivers them itself.
+  int getEventSource() const noexcept;
 
   // Takes over the caller's reference to view; when it throws, the
   // reference stays with the caller.

@@ -149,6 +149,8 @@ class X11Window final : public NativeWindow {
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window_));
   }
 
+  int eventSource() const noexcept override { return ConnectionNumber(display_.get()); }
+
  private:
   Display* display() const noexcept { return display_.get(); }
 

@@ -10,6 +10,7 @@
 linux_contents() {
   cat <<END
 built $1/ZEFT.so lib/vst
+built $1/ZEFT.vst3 lib/vst3
 built $1/zeft-host bin
 source host/zeft-host.1 share/man/man1
 source README.md share/doc/zeft
@@ -23,6 +24,7 @@ END
 windows_contents() {
   cat <<END
 built $1/ZEFT.dll .
+built $1/ZEFT.vst3 .
 source README.md .
 source LICENSE .
 source THIRD_PARTY.md .

@@ -33,7 +33,8 @@ place() {
   [ "$1" = built ] && strip_binaries "$fresh/$name"
   # Libraries are read, never run: not executable, as Debian has them.
   chmod -R u+w,go-w,a+rX "$fresh/$name"
-  find "$fresh/$name" -type f \( -name '*.so' -o -name '*.dll' \) -exec chmod a-x {} +
+  find "$fresh/$name" -type f \( -name '*.so' -o -name '*.dll' -o -name '*.vst3' \) \
+    -exec chmod a-x {} +
   [ -d "$3/$name" ] && mv "$3/$name" "$fresh/$name.old"
   mv -f "$fresh/$name" "$3/$name"
   rm -rf "$fresh"

@@ -1,11 +1,16 @@
 -- SPDX-License-Identifier: GPL-3.0-or-later
 -- Builds an Ardour session headless: one stereo track playing a WAV file
--- through the plug-in, whose first parameters get the given normalised
--- values. Usage (ardour7-lua):
---   build_session.lua DIR NAME PLUGIN WAV FRAMES VALUE...
+-- through the plug-in of the given format (LXVST, LV2, VST3), whose first
+-- parameters get the given values, in the format's own units. With a
+-- RAMP value other than "-", the second parameter (Gain) is automated: it
+-- holds its value until the middle of the file, then moves in a straight
+-- line to RAMP at the end. Usage (ardour7-lua):
+--   build_session.lua DIR NAME FORMAT PLUGIN WAV FRAMES RAMP VALUE...
 -- Ardour's Lua has no audio import, so the region is written into the
 -- saved session file, referring to the WAV where it lies.
-local dir, name, pluginName, wav, frames = arg[1], arg[2], arg[3], arg[4], tonumber(arg[5])
+local dir, name, format, pluginName, wav = arg[1], arg[2], arg[3], arg[4], arg[5]
+local frames, ramp = tonumber(arg[6]), arg[7]
+local firstValue = 8
 
 AudioEngine:set_backend("None (Dummy)", "", "")
 local session = create_session(dir, name, 48000)
@@ -13,11 +18,22 @@ assert(session, "no session")
 local built, problem = pcall(function()
   local track = session:new_audio_track(2, 2, nil, 1, "Music", ARDOUR.PresentationInfo.max_order,
                                         ARDOUR.TrackMode.Normal, true):front()
-  local plugin = ARDOUR.LuaAPI.new_plugin(session, pluginName, ARDOUR.PluginType.LXVST, "")
-  assert(not plugin:isnil(), pluginName .. " is not among Ardour's plug-ins")
+  local plugin = ARDOUR.LuaAPI.new_plugin(session, pluginName, ARDOUR.PluginType[format], "")
+  assert(not plugin:isnil(), pluginName .. " is not among Ardour's " .. format .. " plug-ins")
   track:add_processor_by_index(plugin, 0, nil, true)
-  for i = 6, #arg do
-    assert(ARDOUR.LuaAPI.set_processor_param(plugin, i - 6, tonumber(arg[i])))
+  for i = firstValue, #arg do
+    assert(ARDOUR.LuaAPI.set_processor_param(plugin, i - firstValue, tonumber(arg[i])))
+  end
+  if ramp ~= "-" then
+    local insert = plugin:to_insert()
+    local id, found = insert:plugin(0):nth_parameter(1)
+    assert(found, "no second parameter")
+    local gain = insert:to_automatable():automation_control(
+      Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, id), false)
+    local list = gain:alist()
+    list:add(Temporal.timepos_t(frames // 2), tonumber(arg[firstValue + 1]), false, true)
+    list:add(Temporal.timepos_t(frames), tonumber(ramp), false, true)
+    gain:set_automation_state(ARDOUR.AutoState.Play)
   end
   session:save_state("", false, false, false, false, false)
 end)

@@ -2,9 +2,10 @@
 // The Ardour test's file tool, on 32-bit float WAV files:
 //   render_check frames IN            prints IN's length in frames
 //   render_check pad IN OUT SILENCE   writes OUT: SILENCE silent frames, then IN
-//   render_check same A B SKIP        whether A equals B from B's frame SKIP on,
-//                                     sample for sample (exit status 0), or
-//                                     where and by how much they differ
+//   render_check same A B SKIP [N]    whether A (or its first N frames) equals B
+//                                     from B's frame SKIP on, sample for sample
+//                                     (exit status 0), or where and by how much
+//                                     they differ
 #include <sndfile.h>
 
 #include <cmath>
@@ -51,14 +52,15 @@ int Pad(const char* in, const char* out, long silence) {
   return 0;
 }
 
-int Same(const char* a, const char* b, long skip) {
+int Same(const char* a, const char* b, long skip, sf_count_t frames) {
   const Audio first = Read(a);
   const Audio second = Read(b);
-  if (first.info.channels != second.info.channels || second.frames() - skip < first.frames()) {
+  if (frames < 0 || frames > first.frames()) frames = first.frames();
+  if (first.info.channels != second.info.channels || second.frames() - skip < frames) {
     std::printf("%s and %s differ in channels or length\n", a, b);
     return 1;
   }
-  const std::size_t count = first.samples.size();
+  const auto count = static_cast<std::size_t>(frames * first.info.channels);
   const float* other = second.samples.data() + skip * second.info.channels;
   std::size_t differing = 0;
   std::size_t firstDifference = 0;
@@ -69,7 +71,7 @@ int Same(const char* a, const char* b, long skip) {
     largest = std::fmax(largest, std::fabs(static_cast<double>(first.samples[i]) - other[i]));
   }
   if (differing == 0) {
-    std::printf("%lld frames equal sample for sample\n", static_cast<long long>(first.frames()));
+    std::printf("%lld frames equal sample for sample\n", static_cast<long long>(frames));
     return 0;
   }
   std::printf("%zu samples differ, the first in frame %zu, by up to %g\n", differing,
@@ -86,7 +88,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (command == "pad" && argc == 5) return Pad(argv[2], argv[3], std::atol(argv[4]));
-  if (command == "same" && argc == 5) return Same(argv[2], argv[3], std::atol(argv[4]));
-  std::fprintf(stderr, "usage: render_check frames IN | pad IN OUT SILENCE | same A B SKIP\n");
+  if (command == "same" && (argc == 5 || argc == 6)) {
+    return Same(argv[2], argv[3], std::atol(argv[4]), argc == 6 ? std::atol(argv[5]) : -1);
+  }
+  std::fprintf(stderr, "usage: render_check frames IN | pad IN OUT SILENCE | same A B SKIP [N]\n");
   return 2;
 }

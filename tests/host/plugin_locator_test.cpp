@@ -37,7 +37,7 @@ class Environment {
 class PluginLocatorTest : public testing::Test {
  protected:
   PluginLocatorTest() {
-    for (const char* folder : {"first", "second", "home/.vst", "home/.lxvst"}) {
+    for (const char* folder : {"first", "second", "home/.vst", "home/.lxvst", "home/.vst3"}) {
       std::filesystem::create_directories(folder_ / folder);
     }
   }
@@ -48,6 +48,7 @@ class PluginLocatorTest : public testing::Test {
   ScratchFolder folder_;
   Environment home_{"HOME", folder_ / "home"};
   Environment vstPath_{"VST_PATH", folder_ / "first" + ":" + folder_ / "second"};
+  Environment vst3Path_{"VST3_PATH", folder_ / "second"};
 };
 
 TEST_F(PluginLocatorTest, SearchesTheFoldersInOrder) {
@@ -68,6 +69,22 @@ TEST_F(PluginLocatorTest, FindsANameWithOrWithoutItsSuffixInTheFirstFolderThatHa
   EXPECT_EQ(host::LocatePlugin("gain"), folder_ / "second/gain.so");
   EXPECT_EQ(host::LocatePlugin("other"), folder_ / "home/.vst/other.so");
   EXPECT_EQ(host::Plugin("gain").path(), folder_ / "second/gain.so");
+}
+
+// A VST3 module is found as a bundle folder or a file, in its own folders.
+TEST_F(PluginLocatorTest, FindsAVst3ModuleInTheVst3Folders) {
+  const std::vector<std::string> folders = host::Vst3Folders();
+  const std::vector<std::string> expected = {folder_ / "second", folder_ / "home/.vst3",
+                                             "/usr/local/lib/vst3", "/usr/lib/vst3"};
+  ASSERT_EQ(folders.size(), expected.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(folders.begin() + 1, folders.end()), expected);
+
+  std::filesystem::create_directories(folder_ / "home/.vst3/Bundle.vst3/Contents");
+  Place("first/Bundle.vst3");  // not a VST3 folder
+  Place("second/Binary.vst3");
+  EXPECT_EQ(host::LocatePlugin("Bundle.vst3"), folder_ / "home/.vst3/Bundle.vst3");
+  EXPECT_EQ(host::LocatePlugin("Binary.vst3"), folder_ / "second/Binary.vst3");
+  EXPECT_THROW(host::LocatePlugin("Missing.vst3"), host::HostError);
 }
 
 TEST_F(PluginLocatorTest, TakesAPathWithASlashAsItIs) {

@@ -31,6 +31,10 @@ expected="drwxr-xr-x 0/0 $linux/
 -rw-r--r-- 0/0 $linux/README.md
 -rw-r--r-- 0/0 $linux/THIRD_PARTY.md
 -rw-r--r-- 0/0 $linux/ZEFT.so
+drwxr-xr-x 0/0 $linux/ZEFT.vst3/
+drwxr-xr-x 0/0 $linux/ZEFT.vst3/Contents/
+drwxr-xr-x 0/0 $linux/ZEFT.vst3/Contents/x86_64-linux/
+-rw-r--r-- 0/0 $linux/ZEFT.vst3/Contents/x86_64-linux/ZEFT.so
 -rwxr-xr-x 0/0 $linux/zeft-host
 -rw-r--r-- 0/0 $linux/zeft-host.1"
 [ "$listing" = "$expected" ] || fail "the Linux archive holds:
@@ -43,7 +47,8 @@ expected="$windows/INSTALL-Windows.txt
 $windows/LICENSE
 $windows/README.md
 $windows/THIRD_PARTY.md
-$windows/ZEFT.dll"
+$windows/ZEFT.dll
+$windows/ZEFT.vst3/Contents/x86_64-win/ZEFT.vst3"
 [ "$listing" = "$expected" ] || fail "the Windows archive holds:
 $listing
 expected:
@@ -52,17 +57,25 @@ $expected"
 mkdir "$work/unpacked"
 tar -xzf "$work/first/$linux.tar.gz" -C "$work/unpacked"
 unzip -q "$work/first/$windows.zip" -d "$work/unpacked"
-for binary in "$linux/ZEFT.so" "$linux/zeft-host"; do
+for binary in "$linux/ZEFT.so" "$linux/ZEFT.vst3/Contents/x86_64-linux/ZEFT.so" "$linux/zeft-host"; do
   sections=$(readelf -SW "$work/unpacked/$binary" | grep -oE ' \.(symtab|debug_[a-z]+) ' || true)
   [ -z "$sections" ] || fail "$binary is not stripped: it has$sections"
 done
 dll=$work/unpacked/$windows/ZEFT.dll
-sections=$(x86_64-w64-mingw32-objdump -h "$dll" | grep -oE ' \.debug_[a-z]+ ' || true)
-[ -z "$sections" ] || fail "ZEFT.dll is not stripped: it has$sections"
+vst3=$work/unpacked/$windows/ZEFT.vst3/Contents/x86_64-win/ZEFT.vst3
+for binary in "$dll" "$vst3"; do
+  sections=$(x86_64-w64-mingw32-objdump -h "$binary" | grep -oE ' \.debug_[a-z]+ ' || true)
+  [ -z "$sections" ] || fail "$(basename "$binary") is not stripped: it has$sections"
+done
 cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DDLL="$dll" \
   -P tests/windows/check_exports.cmake || fail "the shipped ZEFT.dll's exports or imports"
+cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DDLL="$vst3" "-DEXPORTS=GetPluginFactory;InitDll;ExitDll" \
+  -P tests/windows/check_exports.cmake || fail "the shipped ZEFT.vst3's exports or imports"
 cmake -DWINDRES=x86_64-w64-mingw32-windres -DDLL="$dll" -DVERSION="$version" \
   -P tests/windows/check_version_resource.cmake || fail "the shipped ZEFT.dll's resources"
+cmake -DWINDRES=x86_64-w64-mingw32-windres -DDLL="$vst3" -DVERSION="$version" -DFORMAT=VST3 \
+  -DFILE_NAME=ZEFT.vst3 -P tests/windows/check_version_resource.cmake ||
+  fail "the shipped ZEFT.vst3's resources"
 
 [ $failures -eq 0 ] || exit 1
 echo "both archives are reproducible and hold exactly the release, stripped"

@@ -21,6 +21,7 @@ grep -qx "Version $version." README.md || fail "README.md does not say 'Version 
 
 scripts/release/install.sh install "$build" "$root" >/dev/null
 expected="644 usr/lib/vst/ZEFT.so
+644 usr/lib/vst3/ZEFT.vst3/Contents/x86_64-linux/ZEFT.so
 644 usr/share/doc/zeft/LICENSE
 644 usr/share/doc/zeft/README.md
 644 usr/share/doc/zeft/THIRD_PARTY.md
@@ -31,7 +32,8 @@ $(files)
 expected:
 $expected"
 
-for binary in "$root/bin/zeft-host" "$root/lib/vst/ZEFT.so"; do
+vst3=$root/lib/vst3/ZEFT.vst3
+for binary in "$root/bin/zeft-host" "$root/lib/vst/ZEFT.so" "$vst3/Contents/x86_64-linux/ZEFT.so"; do
   sections=$(readelf -SW "$binary" | grep -oE ' \.(symtab|debug_[a-z]+|comment) ' || true)
   [ -z "$sections" ] || fail "$binary is not stripped: it has$sections"
 done
@@ -39,6 +41,8 @@ done
 "$root/bin/zeft-host" info "$root/lib/vst/ZEFT.so" >"$work/info.txt" 2>&1 ||
   fail "the installed zeft-host cannot load the installed plug-in: $(cat "$work/info.txt")"
 grep -q 'ZEFT' "$work/info.txt" || fail "zeft-host info shows no ZEFT: $(cat "$work/info.txt")"
+"$root/bin/zeft-host" info "$vst3" >"$work/info.txt" 2>&1 ||
+  fail "the installed zeft-host cannot load the installed VST3 bundle: $(cat "$work/info.txt")"
 
 # Installing again replaces the files in place.
 scripts/release/install.sh install "$build" "$root" >/dev/null

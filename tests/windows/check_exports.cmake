@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the plug-in's PE headers: it must export exactly VSTPluginMain, main
-# and MAIN, with main at VSTPluginMain's address, and import only system DLLs
-# (anything else would be missing on a user's machine).
-#   cmake -DOBJDUMP=<objdump> -DDLL=<ZEFT.dll> -P check_exports.cmake
+# and MAIN, with main at VSTPluginMain's address (or, given EXPORTS, exactly
+# those names), and import only system DLLs (anything else would be missing
+# on a user's machine).
+#   cmake -DOBJDUMP=<objdump> -DDLL=<ZEFT.dll> [-DEXPORTS=a;b;c] -P check_exports.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${OBJDUMP} cannot read ${DLL}")
@@ -29,11 +30,18 @@ foreach(row IN LISTS name_rows)
 endforeach()
 
 list(SORT exported)
-if(NOT exported STREQUAL "MAIN;VSTPluginMain;main")
-  message(FATAL_ERROR "exports are '${exported}', not MAIN, VSTPluginMain and main")
-endif()
-if(NOT address_of_main STREQUAL address_of_VSTPluginMain)
-  message(FATAL_ERROR "main is at ${address_of_main}, VSTPluginMain at ${address_of_VSTPluginMain}")
+if(EXPORTS)
+  list(SORT EXPORTS)
+  if(NOT exported STREQUAL "${EXPORTS}")
+    message(FATAL_ERROR "exports are '${exported}', not '${EXPORTS}'")
+  endif()
+else()
+  if(NOT exported STREQUAL "MAIN;VSTPluginMain;main")
+    message(FATAL_ERROR "exports are '${exported}', not MAIN, VSTPluginMain and main")
+  endif()
+  if(NOT address_of_main STREQUAL address_of_VSTPluginMain)
+    message(FATAL_ERROR "main is at ${address_of_main}, VSTPluginMain at ${address_of_VSTPluginMain}")
+  endif()
 endif()
 
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")

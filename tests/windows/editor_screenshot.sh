@@ -5,13 +5,15 @@
 # X server, as a user would see the screen; then the host checks it and drags
 # a knob.
 #   editor_screenshot.sh <emulator> <test host> <plug-in> <panel image> <output folder>
-# The plug-in is run from a folder of the output folder (a copy of it when it
-# lies elsewhere) so that nothing but what lies beside it is found there.
+# The plug-in (a library, or a VST3 bundle) is run from a folder of the
+# output folder (a copy of it when it lies elsewhere) so that nothing but
+# what lies beside it is found there.
 set -eu
 emulator=$1 host=$2 plugin=$3 panel=$4 out=$5
 mkdir -p "$out"
 if [ "$(cd "$(dirname "$plugin")" && pwd)" != "$(cd "$out" && pwd)" ]; then
-  cp "$plugin" "$out/"
+  rm -rf "$out/$(basename "$plugin")"
+  cp -R "$plugin" "$out/"
 fi
 plugin="$out/$(basename "$plugin")"
 rm -f "$out/ready" "$out/go" "$out/screen.png"

@@ -143,10 +143,26 @@ void SaveAndRestore(PluginEntry entry, Report& report, Checks& checks) {
   }
 }
 
+// A VST3 module's exports: the factory, and the calls that follow loading
+// and precede unloading.
+void CheckModuleExports(const PluginLibrary& library, Checks& checks) {
+#if defined(_WIN32)
+  const char* const names[] = {"GetPluginFactory", "InitDll", "ExitDll"};
+#else
+  const char* const names[] = {"GetPluginFactory", "ModuleEntry", "ModuleExit"};
+#endif
+  for (const char* name : names) checks.require(library.exports(name), std::string("exports ") + name);
+  checks.require(!library.exports("VSTPluginMain"), "exports no VST 2.4 entry");
+}
+
 }  // namespace
 
 void RunHeadlessSession(const PluginLibrary& library, Report& report, Checks& checks) {
-  CheckEntryPoints(library, checks);
+  if (library.isVst3()) {
+    CheckModuleExports(library, checks);
+  } else {
+    CheckEntryPoints(library, checks);
+  }
   const PluginEntry entry = library.entry("VSTPluginMain");
   if (entry == nullptr) return;
   {

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writes the LV2 bundle's Turtle (manifest.ttl and ZEFT.ttl) at build time
+// from the effect's own description, read through a ZEFT instance as the
+// adapters read it: names, ranges, defaults, steps and option names are
+// written once, in the effect. A unit's display format is checked against
+// the effect's own text for every step, so hosts show what VST 2.4 shows.
+//   zeft-lv2-turtle BUNDLE_DIR BINARY_NAME
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "formats/common/zeft_instance.h"
+#include "formats/lv2/lv2_ports.h"
+
+namespace {
+
+using formats::ParameterInfo;
+using formats::ZeftInstance;
+using namespace formats::lv2;
+
+constexpr const char* kPrefixes =
+    "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
+    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
+    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+    "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+    "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n";
+
+class GenerationError : public std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string Literal(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+// Shortest text that reads back as the same double, always as a decimal.
+std::string Decimal(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  std::string written(text, end);
+  if (written.find_first_of(".e") == std::string::npos) written += ".0";
+  return written;
+}
+
+// "Comp/Lim" becomes "comp_lim": LV2 symbols are C identifiers.
+std::string Symbol(const std::string& name) {
+  std::string symbol;
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    const char lower = plain && c <= 'Z' && c >= 'A' ? static_cast<char>(c - 'A' + 'a') : c;
+    symbol += plain ? lower : '_';
+  }
+  if (symbol.empty() || (symbol[0] >= '0' && symbol[0] <= '9')) symbol.insert(0, "p");
+  return symbol;
+}
+
+double StepValue(const ParameterInfo& info, int k) {
+  if (!info.isList()) return info.minimum + k * info.step;
+  return info.minimum + k * (info.maximum - info.minimum) / info.stepCount();
+}
+
+// The printf format that gives the effect's own text for every step of a
+// numeric parameter: decimals as the effect writes them, then its label.
+std::string RenderFormat(ZeftInstance& zeft, int index) {
+  const ParameterInfo& info = zeft.parameters()[static_cast<std::size_t>(index)];
+  const std::string sample = zeft.displayForValue(index, info.defaultNormalised);
+  const auto point = sample.find('.');
+  const std::size_t decimals = point == std::string::npos ? 0 : sample.size() - point - 1;
+  std::string format = "%." + std::to_string(decimals) + "f";
+  if (!info.label.empty()) format += " " + info.label;
+  for (int k = 0; k <= info.stepCount(); ++k) {
+    const double value = StepValue(info, k);
+    char rendered[64];
+    std::snprintf(rendered, sizeof rendered, "%.*f", static_cast<int>(decimals), value);
+    const std::string shown = zeft.displayForValue(index, info.ToNormalised(value));
+    if (shown != rendered) {
+      throw GenerationError(info.name + " shows \"" + shown + "\" for " + rendered +
+                            ": no printf format gives the effect's texts");
+    }
+  }
+  return format;
+}
+
+class TurtleWriter {
+ public:
+  explicit TurtleWriter(ZeftInstance& zeft) : zeft_(zeft) {}
+
+  std::string Manifest(const std::string& binary) const {
+    std::ostringstream out;
+    out << "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+        << "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+        << "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n"
+        << "<" << kPluginUri << ">\n\ta lv2:Plugin ;\n\tlv2:binary <" << binary << "> ;\n"
+        << "\trdfs:seeAlso <ZEFT.ttl> .\n\n"
+        << "<" << kUiUri << ">\n\ta ui:X11UI ;\n\tlv2:binary <" << binary << "> ;\n"
+        << "\trdfs:seeAlso <ZEFT.ttl> .\n";
+    return out.str();
+  }
+
+  std::string Description() {
+    std::ostringstream ports;
+    WriteAudioPorts(ports);
+    for (int i = 0; i < zeft_.parameterCount(); ++i) WriteControlPort(ports, i);
+
+    std::ostringstream out;
+    out << kPrefixes << "\n";
+    out << "<" << kChunkUri << ">\n\ta rdf:Property ;\n"
+        << "\trdfs:label \"ZEFT state\" ;\n"
+        << "\trdfs:comment \"The plug-in's state as its VST 2.4 chunk, so presets move "
+           "between formats.\" ;\n"
+        << "\trdfs:range atom:Chunk .\n\n";
+    for (const auto& [format, name] : units_) {
+      out << "<" << name << ">\n\ta units:Unit ;\n\trdfs:label \"value\" ;\n"
+          << "\tunits:render " << Literal(format) << " ;\n\tunits:symbol "
+          << Literal(SymbolOf(format)) << " .\n\n";
+    }
+    const std::int32_t version = zeft_.vendorVersion();
+    out << "<" << kPluginUri << ">\n"
+        << "\ta lv2:Plugin, lv2:CompressorPlugin ;\n"
+        << "\tdoap:name " << Literal(zeft_.effectName()) << " ;\n"
+        << "\tdoap:license <https://spdx.org/licenses/GPL-3.0-or-later> ;\n"
+        << "\tdoap:maintainer [ foaf:name " << Literal(zeft_.vendorName()) << " ] ;\n"
+        // The vendor version counts in thousands per major version.
+        << "\tlv2:minorVersion " << (version % 1000) / 100 << " ;\n"
+        << "\tlv2:microVersion " << version % 100 << " ;\n"
+        << "\tlv2:optionalFeature lv2:hardRTCapable, urid:map, opts:options ;\n"
+        << "\tlv2:extensionData state:interface ;\n"
+        << "\tui:ui <" << kUiUri << "> ;\n"
+        << "\tlv2:port " << ports.str() << " .\n\n";
+    out << "<" << kUiUri << ">\n\ta ui:X11UI ;\n"
+        << "\tlv2:requiredFeature ui:idleInterface, ui:parent ;\n"
+        << "\tlv2:optionalFeature ui:resize, ui:touch, "
+           "<http://lv2plug.in/ns/ext/instance-access> ;\n"
+        << "\tlv2:extensionData ui:idleInterface .\n";
+    return out.str();
+  }
+
+ private:
+  void Separate(std::ostream& out) {
+    if (portsWritten_++ > 0) out << " , ";
+  }
+
+  void WriteAudioPorts(std::ostream& out) {
+    struct Audio {
+      Port index;
+      const char* direction;
+      const char* symbol;
+      const char* name;
+    };
+    const Audio audio[] = {
+        {kInputLeft, "Input", "in_left", "In Left"},
+        {kInputRight, "Input", "in_right", "In Right"},
+        {kOutputLeft, "Output", "out_left", "Out Left"},
+        {kOutputRight, "Output", "out_right", "Out Right"},
+    };
+    for (const Audio& port : audio) {
+      Separate(out);
+      out << "[\n\t\ta lv2:AudioPort, lv2:" << port.direction << "Port ;\n\t\tlv2:index "
+          << port.index << " ;\n\t\tlv2:symbol \"" << port.symbol << "\" ;\n\t\tlv2:name \""
+          << port.name << "\"\n\t]";
+    }
+  }
+
+  void WriteControlPort(std::ostream& out, int index) {
+    const ParameterInfo& info = zeft_.parameters()[static_cast<std::size_t>(index)];
+    Separate(out);
+    out << "[\n\t\ta lv2:ControlPort, lv2:InputPort ;\n"
+        << "\t\tlv2:index " << kFirstControl + index << " ;\n"
+        << "\t\tlv2:symbol " << Literal(Symbol(info.name)) << " ;\n"
+        << "\t\tlv2:name " << Literal(info.name) << " ;\n"
+        << "\t\tlv2:default " << Decimal(info.defaultValue) << " ;\n"
+        << "\t\tlv2:minimum " << Decimal(info.minimum) << " ;\n"
+        << "\t\tlv2:maximum " << Decimal(info.maximum);
+    if (info.isList()) {
+      out << " ;\n\t\tlv2:portProperty lv2:integer, lv2:enumeration";
+      for (int k = 0; k <= info.stepCount(); ++k) {
+        out << (k == 0 ? " ;\n\t\tlv2:scalePoint " : " , ") << "[ rdfs:label "
+            << Literal(info.items[static_cast<std::size_t>(k)]) << " ; rdf:value "
+            << Decimal(StepValue(info, k)) << " ]";
+      }
+    } else {
+      if (info.step == 1.0) out << " ;\n\t\tlv2:portProperty lv2:integer";
+      if (info.stepCount() > 0) out << " ;\n\t\tpprops:rangeSteps " << info.stepCount() + 1;
+      out << " ;\n\t\tunits:unit <" << UnitFor(RenderFormat(zeft_, index)) << ">";
+    }
+    out << "\n\t]";
+  }
+
+  // One unit per display format, named in the plug-in's namespace.
+  std::string UnitFor(const std::string& format) {
+    const auto found = units_.find(format);
+    if (found != units_.end()) return found->second;
+    const std::string name = std::string(kPluginUri) + "#unit" + std::to_string(units_.size());
+    units_.emplace(format, name);
+    return name;
+  }
+
+  static std::string SymbolOf(const std::string& format) {
+    const auto space = format.find(' ');
+    return space == std::string::npos ? std::string() : format.substr(space + 1);
+  }
+
+  ZeftInstance& zeft_;
+  std::map<std::string, std::string> units_;
+  int portsWritten_ = 0;
+};
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary);
+  file << text;
+  file.close();
+  if (!file) throw GenerationError("cannot write " + path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: zeft-lv2-turtle BUNDLE_DIR BINARY_NAME\n";
+    return 2;
+  }
+  formats::HostListener listener;
+  const auto zeft = ZeftInstance::Create(listener);
+  if (zeft == nullptr) {
+    std::cerr << "zeft-lv2-turtle: ZEFT could not be made\n";
+    return 1;
+  }
+  try {
+    TurtleWriter writer(*zeft);
+    const std::string dir = argv[1];
+    WriteFile(dir + "/ZEFT.ttl", writer.Description());
+    WriteFile(dir + "/manifest.ttl", writer.Manifest(argv[2]));
+  } catch (const std::exception& error) {
+    std::cerr << "zeft-lv2-turtle: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The state: the VST 2.4 chunk's bytes. Component and controller are one
+// object around one instance, so the controller's state is the
+// component's, and restoring either restores the instance.
+#include "formats/vst3/state_stream.h"
+#include "formats/vst3/vst3_effect.h"
+
+namespace formats {
+
+using namespace vst3;
+
+tresult Vst3Effect::getState(IBStream* state) {
+  if (instance_ == nullptr) return kNotInitialized;
+  return WriteState(state, instance_->saveState()) ? kResultOk : kResultFalse;
+}
+
+tresult Vst3Effect::setState(IBStream* state) {
+  if (instance_ == nullptr) return kNotInitialized;
+  const auto bytes = ReadState(state);
+  if (!bytes || bytes->empty()) return kResultFalse;
+  instance_->restoreState(bytes->data(), bytes->size());
+  return kResultOk;
+}
+
+tresult Vst3Effect::setComponentState(IBStream* state) { return setState(state); }
+
+}  // namespace formats
