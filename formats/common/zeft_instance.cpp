@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "formats/common/value_display.h"
+#include "gui/editor_scale.h"
 #include "gui/toolkit/aeffguieditor.h"
 #include "gui/toolkit/frame.h"
 #include "plugin/cvest.h"
@@ -265,6 +266,11 @@ bool ZeftInstance::editorSize(int& width, int& height) const {
   width = rect->right - rect->left;
   height = rect->bottom - rect->top;
   return true;
+}
+
+bool ZeftInstance::setEditorScale(double scale) {
+  return Dispatch(effVendorSpecific, kScaleRequestIndex, kScaleRequestValue, nullptr,
+                  static_cast<float>(scale)) != 0;
 }
 
 bool ZeftInstance::openEditor(void* parentWindow) {

@@ -92,6 +92,10 @@ class ZeftInstance {
   // panel changed since the last idle to the listener (the panel itself
   // tells no host), each as one edit gesture.
   bool editorSize(int& width, int& height) const;
+  // The scale the host's screen wants (1 = 96 dots per inch), as VST 2.4's
+  // 'PreS' request gives it: an open editor takes it at once and asks the
+  // listener to resize (resizeEditor). False for what is no scale.
+  bool setEditorScale(double scale);
   bool openEditor(void* parentWindow);
   void idleEditor();
   void closeEditor();

@@ -100,8 +100,22 @@ int Idle(LV2UI_Handle handle) noexcept {
 
 const LV2UI_Idle_Interface kIdleInterface = {Idle};
 
+// The UI publishes no option of its own.
+std::uint32_t GetUiOptions(LV2UI_Handle, LV2_Options_Option*) noexcept {
+  return LV2_OPTIONS_ERR_BAD_KEY;
+}
+
+std::uint32_t SetUiOptions(LV2UI_Handle handle, const LV2_Options_Option* options) noexcept {
+  return Guarded<std::uint32_t>(LV2_OPTIONS_ERR_UNKNOWN,
+                                [&] { return UiOf(handle).SetOptions(options); });
+}
+
+const LV2_Options_Interface kUiOptionsInterface = {GetUiOptions, SetUiOptions};
+
 const void* UiExtensionData(const char* uri) noexcept {
-  return std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &kIdleInterface : nullptr;
+  if (std::strcmp(uri, LV2_UI__idleInterface) == 0) return &kIdleInterface;
+  if (std::strcmp(uri, LV2_OPTIONS__interface) == 0) return &kUiOptionsInterface;
+  return nullptr;
 }
 
 const LV2UI_Descriptor kUiDescriptor = {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/lv2/lv2_ui.h"
 
+#include <lv2/atom/atom.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/urid/urid.h>
 
 #include "formats/lv2/lv2_features.h"
 #include "formats/lv2/lv2_plugin.h"
@@ -30,6 +32,12 @@ std::unique_ptr<Lv2Ui> Lv2Ui::Create(LV2UI_Write_Function write, LV2UI_Controlle
     if (ui->own_ == nullptr) return nullptr;
     ui->instance_ = ui->own_.get();
   }
+  if (const auto* map = static_cast<LV2_URID_Map*>(FeatureData(features, LV2_URID__map))) {
+    ui->scaleKey_ = map->map(map->handle, LV2_UI__scaleFactor);
+    ui->floatType_ = map->map(map->handle, LV2_ATOM__Float);
+  }
+  // Among the host's other options, which are not the UI's.
+  ui->SetOptions(static_cast<const LV2_Options_Option*>(FeatureData(features, LV2_OPTIONS__options)));
   if (!ui->instance_->openEditor(parent)) return nullptr;
   if (ui->plugin_ != nullptr) ui->plugin_->SetEditorListener(ui.get());
   *widget = ui->instance_->editorWindow();
@@ -68,6 +76,22 @@ void Lv2Ui::parameterEdited(int index, float value) {
 
 void Lv2Ui::endEdit(int index) {
   if (touch_ != nullptr) touch_->touch(touch_->handle, kFirstControl + index, false);
+}
+
+std::uint32_t Lv2Ui::SetOptions(const LV2_Options_Option* options) {
+  std::uint32_t status = LV2_OPTIONS_SUCCESS;
+  for (; options != nullptr && options->key != 0; ++options) status |= TakeOption(*options);
+  return status;
+}
+
+LV2_Options_Status Lv2Ui::TakeOption(const LV2_Options_Option& option) {
+  if (scaleKey_ == 0 || option.key != scaleKey_) return LV2_OPTIONS_ERR_BAD_KEY;
+  if (option.context != LV2_OPTIONS_INSTANCE) return LV2_OPTIONS_ERR_BAD_SUBJECT;
+  if (option.type != floatType_ || option.size != sizeof(float) || option.value == nullptr) {
+    return LV2_OPTIONS_ERR_BAD_VALUE;
+  }
+  const float scale = *static_cast<const float*>(option.value);
+  return instance_->setEditorScale(scale) ? LV2_OPTIONS_SUCCESS : LV2_OPTIONS_ERR_BAD_VALUE;
 }
 
 bool Lv2Ui::resizeEditor(int width, int height) {

@@ -145,9 +145,10 @@ class TurtleWriter {
         << "\tlv2:port " << ports.str() << " .\n\n";
     out << "<" << kUiUri << ">\n\ta ui:X11UI ;\n"
         << "\tlv2:requiredFeature ui:idleInterface, ui:parent ;\n"
-        << "\tlv2:optionalFeature ui:resize, ui:touch, "
+        << "\tlv2:optionalFeature ui:resize, ui:touch, urid:map, opts:options, "
            "<http://lv2plug.in/ns/ext/instance-access> ;\n"
-        << "\tlv2:extensionData ui:idleInterface .\n";
+        << "\topts:supportedOption ui:scaleFactor ;\n"
+        << "\tlv2:extensionData ui:idleInterface, opts:interface .\n";
     return out.str();
   }
 

@@ -39,11 +39,11 @@ tresult Vst3Effect::setComponentHandler(IComponentHandler* handler) {
 
 IPlugView* Vst3Effect::createView(FIDString name) {
   if (instance_ == nullptr || name == nullptr || std::string_view(name) != kViewTypeEditor ||
-      viewOpen_) {
+      view_ != nullptr) {
     return nullptr;
   }
-  viewOpen_ = true;
-  return new Vst3View(*this);
+  view_ = new Vst3View(*this);
+  return view_;
 }
 
 // One gesture per change the panel made since the last idle; the core
@@ -58,6 +58,10 @@ void Vst3Effect::parameterEdited(int index, float value) {
 
 void Vst3Effect::endEdit(int index) {
   if (handler_ != nullptr) handler_->endEdit(static_cast<ParamID>(index));
+}
+
+bool Vst3Effect::resizeEditor(int width, int height) {
+  return view_ != nullptr && view_->resizeToEditor(width, height);
 }
 
 void Vst3Effect::displayChanged() {

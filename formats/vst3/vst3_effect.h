@@ -20,6 +20,8 @@
 
 namespace formats {
 
+class Vst3View;
+
 class Vst3Effect final
     : public vst3::PluginObject<vst3::IComponent, vst3::IAudioProcessor, vst3::IEditController,
                                 vst3::IProcessContextRequirements>,
@@ -86,15 +88,17 @@ class Vst3Effect final
   // The instance, for the view; null before initialize and after terminate.
   ZeftInstance* instance() const { return instance_.get(); }
   // The view tells when it goes, so a new one may be made.
-  void viewClosed() { viewOpen_ = false; }
+  void viewClosed() { view_ = nullptr; }
 
  private:
   ~Vst3Effect() override;
 
-  // HostListener: edits on the panel and the block's transport.
+  // HostListener: edits on the panel, the editor's size and the block's
+  // transport.
   void beginEdit(int index) override;
   void parameterEdited(int index, float value) override;
   void endEdit(int index) override;
+  bool resizeEditor(int width, int height) override;
   const VstTimeInfo* timeInfo() override;
   void displayChanged() override;
 
@@ -105,7 +109,7 @@ class Vst3Effect final
   std::unique_ptr<ZeftInstance> instance_;
   vst3::IComponentHandler* handler_ = nullptr;
   std::atomic<bool> active_{false};
-  bool viewOpen_ = false;
+  Vst3View* view_ = nullptr;  // the one view, while it lives
   // The block's transport, from the host's ProcessContext, and the thread
   // processing that block while it does.
   VstTimeInfo transport_{};

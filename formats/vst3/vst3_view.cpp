@@ -68,6 +68,18 @@ void Vst3View::idle() {
   if (attached_ && instance() != nullptr) instance()->idleEditor();
 }
 
+tresult Vst3View::setContentScaleFactor(float factor) {
+  return instance() != nullptr && instance()->setEditorScale(factor) ? kResultTrue : kResultFalse;
+}
+
+// The host answers by resizing its window and calling onSize, which finds
+// the editor at that size already.
+bool Vst3View::resizeToEditor(int width, int height) {
+  if (!attached_ || frame_ == nullptr) return false;
+  ViewRect rect{0, 0, width, height};
+  return frame_->resizeView(this, &rect) == kResultOk;
+}
+
 bool Vst3View::size(int& width, int& height) const {
   return instance() != nullptr && instance()->editorSize(width, height);
 }

@@ -4,7 +4,10 @@
 // idled about sixty times a second, by the host's run loop on Linux (a
 // timer, and the editor's display connection, which wakes it as soon as
 // the pointer moves) and by a timer of the thread's message loop on
-// Windows. The view keeps its effect alive; one view at a time.
+// Windows. It draws at the scale the host gives (setContentScaleFactor),
+// the one VST 2.4's 'PreS' request sets, and asks the host's frame to fit
+// when that changes while it is shown. The view keeps its effect alive;
+// one view at a time.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +22,12 @@ class Vst3Effect;
 class ZeftInstance;
 
 #if defined(_WIN32)
-using Vst3ViewBase = vst3::PluginObject<vst3::IPlugView, vst3::IEditorSnapshot>;
+using Vst3ViewBase = vst3::PluginObject<vst3::IPlugView, vst3::IPlugViewContentScaleSupport,
+                                        vst3::IEditorSnapshot>;
 #else
-using Vst3ViewBase = vst3::PluginObject<vst3::IPlugView, vst3::IEditorSnapshot, vst3::ITimerHandler,
-                                        vst3::IEventHandler>;
+using Vst3ViewBase =
+    vst3::PluginObject<vst3::IPlugView, vst3::IPlugViewContentScaleSupport, vst3::IEditorSnapshot,
+                       vst3::ITimerHandler, vst3::IEventHandler>;
 #endif
 
 class Vst3View final : public Vst3ViewBase {
@@ -51,6 +56,9 @@ class Vst3View final : public Vst3ViewBase {
   vst3::tresult VST3_API canResize() override { return vst3::kResultFalse; }
   vst3::tresult VST3_API checkSizeConstraint(vst3::ViewRect* rect) override;
 
+  // Before the view is attached or while it is: true when taken.
+  vst3::tresult VST3_API setContentScaleFactor(float factor) override;
+
 #if !defined(_WIN32)
   void VST3_API onTimer() override { idle(); }
   void VST3_API onFDIsSet(int) override { idle(); }
@@ -62,6 +70,9 @@ class Vst3View final : public Vst3ViewBase {
 
   // Runs the editor's idle: events, the panel's redraws, edits to report.
   void idle();
+  // The editor took a new size while shown: asks the host's frame to fit
+  // it. True when the host did.
+  bool resizeToEditor(int width, int height);
 
  private:
   ~Vst3View() override;

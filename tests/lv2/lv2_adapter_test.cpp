@@ -6,6 +6,8 @@
 // every step gives the same settings, so the same sound, as zeft-host's
 // setting of that value).
 #include <gtest/gtest.h>
+#include <lv2/options/options.h>
+#include <lv2/parameters/parameters.h>
 
 #include <cstdio>
 #include <memory>
@@ -217,6 +219,69 @@ TEST_P(Lv2UiTest, OpensInTheHostWindowAndClosesTwice) {
     EXPECT_EQ(window.TreeOf(window.window()).children, 0u);
   }
   EXPECT_TRUE(host.writes.empty());
+}
+
+// The host's ui:scaleFactor: given at instantiation it sizes the panel the
+// host is told of; set later through the options interface it resizes the
+// open panel and asks the host to fit. Options that are not the scale are
+// refused and change nothing.
+TEST_P(Lv2UiTest, DrawsAtTheHostsScaleFactor) {
+  X11HostWindow window(820, 740, 0x000000);
+  ASSERT_NE(window.display(), nullptr) << "no X server";
+  Instance lv2(bundle, map);
+  Host host;
+  LV2UI_Resize resize{&host, &Resize};
+  const LV2_URID scaleKey = map.Map(LV2_UI__scaleFactor);
+  const LV2_URID floatType = map.Map(LV2_ATOM__Float);
+  const auto option = [&](LV2_URID key, LV2_URID type, const void* value) {
+    return LV2_Options_Option{LV2_OPTIONS_INSTANCE, 0, key, 4, type, value};
+  };
+  const float twice = 2.0f;
+  const std::int32_t rate = 48000;
+  const LV2_Options_Option given[] = {
+      option(map.Map(LV2_PARAMETERS__sampleRate), map.Map(LV2_ATOM__Int), &rate),
+      option(scaleKey, floatType, &twice), {}};
+  const LV2_Feature parent{LV2_UI__parent, window.handle()};
+  const LV2_Feature access{LV2_INSTANCE_ACCESS_URI, lv2.handle()};
+  const LV2_Feature resizeFeature{LV2_UI__resize, &resize};
+  const LV2_Feature optionsFeature{LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(given)};
+  const LV2_Feature* features[] = {map.feature(), &parent, &resizeFeature, &optionsFeature,
+                                   GetParam() ? &access : nullptr, nullptr};
+  const LV2UI_Descriptor& ui = *bundle.ui;
+  const auto* options =
+      static_cast<const LV2_Options_Interface*>(ui.extension_data(LV2_OPTIONS__interface));
+  ASSERT_NE(options, nullptr);
+  LV2UI_Widget widget = nullptr;
+  LV2UI_Handle handle = ui.instantiate(&ui, "urn:zeft:ZEFT", "", &Write, &host, &widget, features);
+  ASSERT_NE(handle, nullptr);
+  const auto windowSize = [&] {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(window.display(), WindowOf(widget), &attributes);
+    return std::make_pair(attributes.width, attributes.height);
+  };
+  EXPECT_EQ(host.size, std::make_pair(800, 720));
+  EXPECT_EQ(windowSize(), std::make_pair(800, 720));
+
+  struct Case {
+    LV2_Options_Option option;
+    std::uint32_t status;
+    std::pair<int, int> size;
+  };
+  const float oneAndAHalf = 1.5f, none = 0.0f;
+  const Case cases[] = {
+      {option(scaleKey, floatType, &oneAndAHalf), LV2_OPTIONS_SUCCESS, {600, 540}},
+      {option(scaleKey, floatType, &none), LV2_OPTIONS_ERR_BAD_VALUE, {600, 540}},
+      {option(scaleKey, map.Map(LV2_ATOM__Int), &rate), LV2_OPTIONS_ERR_BAD_VALUE, {600, 540}},
+      {option(map.Map(LV2_PARAMETERS__sampleRate), map.Map(LV2_ATOM__Int), &rate),
+       LV2_OPTIONS_ERR_BAD_KEY, {600, 540}},
+      {option(scaleKey, floatType, &twice), LV2_OPTIONS_SUCCESS, {800, 720}}};
+  for (const Case& c : cases) {
+    const LV2_Options_Option set[] = {c.option, {}};
+    EXPECT_EQ(options->set(handle, set), c.status);
+    EXPECT_EQ(host.size, c.size);
+    EXPECT_EQ(windowSize(), c.size);
+  }
+  ui.cleanup(handle);
 }
 
 INSTANTIATE_TEST_SUITE_P(InstanceAccess, Lv2UiTest, testing::Values(true, false));

@@ -52,13 +52,16 @@ case $case_name in
     ;;
   snapshot)
     # The editor after music: the meter shows the running effect's gain
-    # reduction exactly as the VST 2.4 build's does.
+    # reduction exactly as the VST 2.4 build's does, at 1x and at the 2x a
+    # host asks for (the view's content scale, VST 2.4's 'PreS').
     run "$host" generate "$work/in.wav"
-    for plugin in "$bundle" "$vst2"; do
-      run "$host" snapshot "$work/$(basename "$plugin").png" --plugin "$plugin" \
-        --audio "$work/in.wav" --set Peak=8 --set Gain=5
+    for scale in 1 2; do
+      for plugin in "$bundle" "$vst2"; do
+        run "$host" snapshot "$work/$(basename "$plugin")@$scale.png" --plugin "$plugin" \
+          --audio "$work/in.wav" --set Peak=8 --set Gain=5 --scale $scale
+      done
+      same "$work/ZEFT.vst3@$scale.png" "$work/ZEFT.so@$scale.png"
     done
-    same "$work/ZEFT.vst3.png" "$work/ZEFT.so.png"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

@@ -29,9 +29,11 @@ TEST(InterfaceIdTest, FollowTheSystemsByteOrder) {
 #if defined(_WIN32)
   EXPECT_EQ(Hex(IComponent::iid), "31FF31E8D5F20143928EBBEE25697802");
   EXPECT_EQ(Hex(IPlugView::iid), "0725C35B60D0EA49A6151B522B755B29");
+  EXPECT_EQ(Hex(IPlugViewContentScaleSupport::iid), "9096ED65C48A25458AADEF7A72EA703F");
 #else
   EXPECT_EQ(Hex(IComponent::iid), "E831FF31F2D54301928EBBEE25697802");
   EXPECT_EQ(Hex(IPlugView::iid), "5BC32507D06049EAA6151B522B755B29");
+  EXPECT_EQ(Hex(IPlugViewContentScaleSupport::iid), "65ED96908AC445258AADEF7A72EA703F");
 #endif
   EXPECT_EQ(Hex(FUnknown::iid), "0000000000000000C000000000000046");
   EXPECT_TRUE(SameUid(IComponent::iid.bytes, IComponent::iid));

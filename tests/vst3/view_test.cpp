@@ -3,6 +3,8 @@
 // one size, the parent windows it takes, and drawn off screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "formats/vst3/editor_snapshot_interface.h"
 #include "vst3_host.h"
 
@@ -51,6 +53,41 @@ TEST(ViewTest, HasTheVst24EditorsSizeAndKeepsIt) {
   EXPECT_EQ(view->attached(nullptr, kParent), kResultFalse);
   EXPECT_EQ(view->removed(), kResultFalse);
   EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kResultFalse);  // keys stay the host's
+  view->release();
+}
+
+// A scale the host gives before it shows the view sets the size it finds;
+// what is no scale is refused and leaves the size as it was.
+TEST(ViewTest, TakesTheHostsContentScaleBeforeItIsShown) {
+  struct Case {
+    float factor;
+    tresult answer;
+    int width, height;
+  };
+  const Case cases[] = {{2.0f, kResultTrue, 800, 720},   {1.5f, kResultTrue, 600, 540},
+                        {0.0f, kResultFalse, 600, 540},  {-2.0f, kResultFalse, 600, 540},
+                        {NAN, kResultFalse, 600, 540},   {1.0f, kResultTrue, 400, 360},
+                        {4.0f, kResultTrue, 1200, 1080}};  // the largest scale, 3
+  Vst3Instance effect;
+  IPlugView* view = effect.controller->createView(kViewTypeEditor);
+  auto* scaling = Query<IPlugViewContentScaleSupport>(view);
+  ASSERT_NE(scaling, nullptr);
+  for (const Case& c : cases) {
+    EXPECT_EQ(scaling->setContentScaleFactor(c.factor), c.answer) << c.factor;
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.right - size.left, c.width) << c.factor;
+    EXPECT_EQ(size.bottom - size.top, c.height) << c.factor;
+  }
+  ASSERT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
+  auto* snapshot = Query<IEditorSnapshot>(view);
+  ASSERT_NE(snapshot, nullptr);
+  EditorSnapshot pixels;
+  ASSERT_EQ(snapshot->drawSnapshot(&pixels), kResultOk);
+  EXPECT_EQ(pixels.width, 800);
+  EXPECT_EQ(pixels.height, 720);
+  snapshot->release();
+  scaling->release();
   view->release();
 }
 

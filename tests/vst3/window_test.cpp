@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The VST3 editor in a real X11 window on a private Xvfb server, idled by
 // a host's run loop as Linux hosts run it: a pointer drag on the Gain knob,
-// made with XTest, reaches the host as edits of Gain.
+// made with XTest, reaches the host as edits of Gain; a content scale the
+// host gives while the view is shown resizes it through the host's frame.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <thread>
 
 #include "formats/vst3/host/editor_frame.h"
@@ -47,17 +49,31 @@ class Vst3WindowTest : public testing::Test {
     PumpUntil([&] { return std::chrono::steady_clock::now() >= end; });
   }
   float Gain() { return static_cast<float>(effect_.controller->getParamNormalized(1)); }
+  Window EditorWindow() const {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(host_.display(), host_.window(), &root, &parent, &children, &count);
+    const Window first = count > 0 ? children[0] : 0;
+    if (children != nullptr) XFree(children);
+    return first;
+  }
+  std::pair<int, int> EditorWindowSize() const {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(host_.display(), EditorWindow(), &attributes);
+    return {attributes.width, attributes.height};
+  }
 
-  // Rests on the knob, presses, moves up 40 pixels in steps the panel
-  // sees one by one (each moves Gain by 0.5 of its 10), releases.
-  void DragGainUp() {
+  // Rests on the knob, presses, moves up 40 view pixels (scale times as
+  // many on screen) in steps the panel sees one by one (each moves Gain by
+  // 0.5 of its 10), releases.
+  void DragGainUp(int scale = 1) {
     const float start = Gain();
-    host_.MovePointer(90, 250);
+    host_.MovePointer(90 * scale, 250 * scale);
     PumpFor(150);
     host_.Button(1, true);
     PumpFor(100);
     for (int step = 1; step <= 4; ++step) {
-      host_.MovePointer(90, 250 - 10 * step);
+      host_.MovePointer(90 * scale, (250 - 10 * step) * scale);
       const float expected = start + 0.05f * static_cast<float>(step);
       ASSERT_TRUE(PumpUntil([&] { return std::abs(Gain() - expected) < 1e-6f; }))
           << "step " << step << ": Gain " << Gain();
@@ -66,24 +82,18 @@ class Vst3WindowTest : public testing::Test {
     PumpFor(100);
   }
 
-  X11HostWindow host_{640, 480, 0};
+  // Room for the editor at 2x.
+  X11HostWindow host_{820, 740, 0};
   Vst3Instance effect_;
-  EditorFrame frame_{nullptr};
+  std::pair<int, int> hostSize_{};  // as the frame last resized the host's window
+  EditorFrame frame_{[this](int width, int height) { hostSize_ = {width, height}; }};
   IPlugView* view_ = nullptr;
 };
 
 TEST_F(Vst3WindowTest, TheHostsRunLoopCarriesTheEditorWhileItIsOpen) {
   // A timer, and the display connection's descriptor.
   EXPECT_EQ(frame_.registrations(), 2u);
-  const Window editor = [&] {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(host_.display(), host_.window(), &root, &parent, &children, &count);
-    const Window first = count > 0 ? children[0] : 0;
-    if (children != nullptr) XFree(children);
-    return first;
-  }();
-  EXPECT_NE(editor, 0u) << "the editor is a child of the host's window";
+  EXPECT_NE(EditorWindow(), 0u) << "the editor is a child of the host's window";
   Close();
   EXPECT_EQ(frame_.registrations(), 0u);
   EXPECT_EQ(host_.TreeOf(host_.window()).children, 0u);
@@ -102,6 +112,27 @@ TEST_F(Vst3WindowTest, ADragOnGainIsAnEditOfTheHostsGain) {
     for (std::size_t k = i; k < i + 3; ++k) EXPECT_EQ(edits[k].id, 1u);
   }
   EXPECT_EQ(edits[edits.size() - 2].value, 0.2f);
+}
+
+// The host's frame is asked to fit, the host calls onSize, and the panel
+// answers the pointer at the new size; back at 1x as it was.
+TEST_F(Vst3WindowTest, AContentScaleGivenWhileShownResizesTheViewThroughTheHostsFrame) {
+  EXPECT_EQ(EditorWindowSize(), std::make_pair(400, 360));
+  auto* scaling = Query<IPlugViewContentScaleSupport>(view_);
+  ASSERT_NE(scaling, nullptr);
+  ASSERT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
+  EXPECT_EQ(hostSize_, std::make_pair(800, 720));
+  EXPECT_EQ(EditorWindowSize(), std::make_pair(800, 720));
+  ViewRect size{};
+  ASSERT_EQ(view_->getSize(&size), kResultOk);
+  EXPECT_EQ(size.right, 800);
+  EXPECT_EQ(size.bottom, 720);
+  ASSERT_NO_FATAL_FAILURE(DragGainUp(2));
+  EXPECT_EQ(Gain(), 0.2f);
+  ASSERT_EQ(scaling->setContentScaleFactor(1.0f), kResultTrue);
+  EXPECT_EQ(hostSize_, std::make_pair(400, 360));
+  EXPECT_EQ(EditorWindowSize(), std::make_pair(400, 360));
+  scaling->release();
 }
 
 // Closed and opened again, the same view and a new one work as the first.

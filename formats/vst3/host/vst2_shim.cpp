@@ -17,6 +17,7 @@
 #include "formats/vst3/host/parameter_changes.h"
 #include "formats/vst3/interface/controller.h"
 #include "formats/vst3/utf16.h"
+#include "gui/editor_scale.h"
 
 namespace vst3 {
 namespace {
@@ -162,6 +163,7 @@ class ShimEffect {
   VstIntPtr editorRect(void* ptr);
   VstIntPtr openEditor(void* parent);
   VstIntPtr drawSnapshot(void* snapshot);
+  VstIntPtr scaleEditor(float factor);
   void closeEditor();
   void editorResized(int width, int height);
 
@@ -379,7 +381,10 @@ VstIntPtr ShimEffect::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value,
       flushPendingValues();
       frame_.pump();
       return 0;
-    case effVendorSpecific: return index == kEditorSnapshotTag ? drawSnapshot(ptr) : 0;
+    case effVendorSpecific:
+      if (index == kEditorSnapshotTag) return drawSnapshot(ptr);
+      if (index == kScaleRequestIndex && value == kScaleRequestValue) return scaleEditor(opt);
+      return 0;
     default: return 0;
   }
 }
@@ -610,6 +615,15 @@ VstIntPtr ShimEffect::drawSnapshot(void* snapshot) {
   const tresult drawn = drawing->drawSnapshot(static_cast<EditorSnapshot*>(snapshot));
   drawing->release();
   return drawn == kResultOk ? 1 : 0;
+}
+
+// VST 2.4's 'PreS' request is the view's content scale.
+VstIntPtr ShimEffect::scaleEditor(float factor) {
+  auto* scaling = openView() ? Query<IPlugViewContentScaleSupport>(view_) : nullptr;
+  if (scaling == nullptr) return 0;
+  const tresult taken = scaling->setContentScaleFactor(factor);
+  scaling->release();
+  return taken == kResultTrue ? 1 : 0;
 }
 
 void ShimEffect::closeEditor() {
