@@ -9,6 +9,7 @@
 
 #include "gui/editor_scale.h"
 #include "gui/editor_snapshot.h"
+#include "gui/toolkit/scale.h"
 #include "host/audio_file.h"
 #include "host/block_processor.h"
 #include "host/command.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kBlockSize = 512;
 constexpr long kMaxDraws = 100000;
-
-constexpr double kSmallestScale = 1.0, kLargestScale = 3.0;
 
 struct SnapshotRequest : PluginSetup {
   std::string output;
