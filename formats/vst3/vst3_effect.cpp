@@ -4,6 +4,7 @@
 #include "formats/vst3/vst3_effect.h"
 
 #include "formats/vst3/vst3_view.h"
+#include "plugin/guarded.h"
 
 namespace formats {
 
@@ -42,8 +43,9 @@ IPlugView* Vst3Effect::createView(FIDString name) {
       viewOpen_) {
     return nullptr;
   }
-  viewOpen_ = true;
-  return new Vst3View(*this);
+  auto* view = Guarded<IPlugView*>(nullptr, [this] { return new Vst3View(*this); });
+  viewOpen_ = view != nullptr;
+  return view;
 }
 
 // One gesture per change the panel made since the last idle; the core
