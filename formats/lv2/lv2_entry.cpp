@@ -10,18 +10,10 @@
 #include "formats/lv2/lv2_ports.h"
 #include "formats/lv2/lv2_state.h"
 #include "formats/lv2/lv2_ui.h"
+#include "plugin/guarded.h"
 
 namespace formats::lv2 {
 namespace {
-
-template <typename Result, typename Body>
-Result Guarded(Result fallback, Body body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return fallback;
-  }
-}
 
 Lv2Plugin& PluginOf(LV2_Handle handle) { return *static_cast<Lv2Plugin*>(handle); }
 Lv2Ui& UiOf(LV2UI_Handle handle) { return *static_cast<Lv2Ui*>(handle); }
@@ -37,25 +29,22 @@ void ConnectPort(LV2_Handle handle, std::uint32_t port, void* data) noexcept {
 }
 
 void Activate(LV2_Handle handle) noexcept {
-  Guarded(0, [&] {
+  Guarded([&] {
     PluginOf(handle).Activate();
-    return 0;
   });
 }
 
 void Run(LV2_Handle handle, std::uint32_t frames) noexcept { PluginOf(handle).Run(frames); }
 
 void Deactivate(LV2_Handle handle) noexcept {
-  Guarded(0, [&] {
+  Guarded([&] {
     PluginOf(handle).Deactivate();
-    return 0;
   });
 }
 
 void Cleanup(LV2_Handle handle) noexcept {
-  Guarded(0, [&] {
+  Guarded([&] {
     delete &PluginOf(handle);
-    return 0;
   });
 }
 
@@ -77,17 +66,15 @@ LV2UI_Handle InstantiateUi(const LV2UI_Descriptor*, const char* pluginUri, const
 }
 
 void CleanupUi(LV2UI_Handle handle) noexcept {
-  Guarded(0, [&] {
+  Guarded([&] {
     delete &UiOf(handle);
-    return 0;
   });
 }
 
 void PortEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std::uint32_t format,
                const void* buffer) noexcept {
-  Guarded(0, [&] {
+  Guarded([&] {
     UiOf(handle).PortEvent(port, size, format, buffer);
-    return 0;
   });
 }
 

@@ -4,6 +4,7 @@
 #include "formats/vst3/vst3_effect.h"
 
 #include "formats/vst3/vst3_view.h"
+#include "plugin/guarded.h"
 
 namespace formats {
 
@@ -42,7 +43,7 @@ IPlugView* Vst3Effect::createView(FIDString name) {
       view_ != nullptr) {
     return nullptr;
   }
-  view_ = new Vst3View(*this);
+  view_ = Guarded<Vst3View*>(nullptr, [this] { return new Vst3View(*this); });
   return view_;
 }
 

@@ -7,6 +7,7 @@
 
 #include "formats/vst3/utf16.h"
 #include "formats/vst3/vst3_effect.h"
+#include "plugin/guarded.h"
 
 namespace formats {
 
@@ -40,19 +41,23 @@ tresult Vst3Effect::getParameterInfo(int32 paramIndex, vst3::ParameterInfo& info
 tresult Vst3Effect::getParamStringByValue(ParamID id, ParamValue valueNormalized,
                                           String128 string) {
   if (!knownParameter(id) || string == nullptr) return kInvalidArgument;
-  const std::string text =
-      instance_->displayForValue(static_cast<int>(id), static_cast<float>(valueNormalized));
-  CopyUtf16(text, string, 128);
-  return kResultOk;
+  return Guarded(kOutOfMemory, [&] {
+    const std::string text =
+        instance_->displayForValue(static_cast<int>(id), static_cast<float>(valueNormalized));
+    CopyUtf16(text, string, 128);
+    return kResultOk;
+  });
 }
 
 tresult Vst3Effect::getParamValueByString(ParamID id, char16* string,
                                           ParamValue& valueNormalized) {
   if (!knownParameter(id) || string == nullptr) return kInvalidArgument;
-  const auto value = instance_->valueForDisplay(static_cast<int>(id), Utf8Of(string, 128));
-  if (!value) return kResultFalse;
-  valueNormalized = *value;
-  return kResultOk;
+  return Guarded(kOutOfMemory, [&] {
+    const auto value = instance_->valueForDisplay(static_cast<int>(id), Utf8Of(string, 128));
+    if (!value) return kResultFalse;
+    valueNormalized = *value;
+    return kResultOk;
+  });
 }
 
 // Plain values are the effect's own units: 0 to 10 for the knobs, the

@@ -4,6 +4,7 @@
 // component's, and restoring either restores the instance.
 #include "formats/vst3/state_stream.h"
 #include "formats/vst3/vst3_effect.h"
+#include "plugin/guarded.h"
 
 namespace formats {
 
@@ -11,15 +12,19 @@ using namespace vst3;
 
 tresult Vst3Effect::getState(IBStream* state) {
   if (instance_ == nullptr) return kNotInitialized;
-  return WriteState(state, instance_->saveState()) ? kResultOk : kResultFalse;
+  return Guarded(kOutOfMemory, [&] {
+    return WriteState(state, instance_->saveState()) ? kResultOk : kResultFalse;
+  });
 }
 
 tresult Vst3Effect::setState(IBStream* state) {
   if (instance_ == nullptr) return kNotInitialized;
-  const auto bytes = ReadState(state);
-  if (!bytes || bytes->empty()) return kResultFalse;
-  instance_->restoreState(bytes->data(), bytes->size());
-  return kResultOk;
+  return Guarded(kOutOfMemory, [&] {
+    const auto bytes = ReadState(state);
+    if (!bytes || bytes->empty()) return kResultFalse;
+    instance_->restoreState(bytes->data(), bytes->size());
+    return kResultOk;
+  });
 }
 
 tresult Vst3Effect::setComponentState(IBStream* state) { return setState(state); }
