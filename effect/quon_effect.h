@@ -97,11 +97,14 @@ struct TLevelerBlockSettings {
   double ceilingRelease, tableBase, tableScale, tableLimit, checkInterval, slowCoef;
   double detLowCoef, detHighCoef, fat200Coef, fat400Coef, quietCoef, shapeCoef;
   double holdRelease, peakRelease, holdMix;
-  // Memory block 0, where the shape table lives, or null while it is
-  // missing (the table then reads as zeros).
+  // Memory block 0, where the shape table lives, when every position the
+  // frames may read the table at lies in it; null while the block is missing
+  // or the settings could reach elsewhere (the frames then read memory the
+  // general way, and a missing table reads as zeros).
   const double* tableBlock;
 
   void Take(const TLevelerControls& c, const TLevelerSetup& s, const double* block0) noexcept;
+  static bool TableInBlockZero(double tableBase, double tableLimit) noexcept;
 };
 
 // The host's transport as the block section last asked for it; kept, not used.
@@ -144,8 +147,9 @@ class TQuonEffect : public TQuon {
   void DoInit() override;
   void DoSlider() override;
   void DoBlock() override;
-  // Final: the two-channel frames call it directly, without dispatch.
-  void DoSample() final;
+  // The frames of other channel counts than two; two-channel blocks run
+  // theirs in RunStereoBlock.
+  void DoSample() override;
   void DoSerialize() override;
   void DoGfx() override;
 
