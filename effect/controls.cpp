@@ -36,6 +36,15 @@ void TQuonEffect::ComputeControls() {
   }
 }
 
+// The frames read the table at tableBase + i and tableBase + i + 1, for a
+// whole i from 1 to the larger of 1 and tableLimit. With these settings
+// (and with the zeros an open leaves) every such position is a whole number
+// inside memory block 0.
+bool TLevelerBlockSettings::TableInBlockZero(double tableBase, double tableLimit) noexcept {
+  return tableBase >= 0 && std::floor(tableBase) == tableBase &&
+         tableBase + leveler::Larger(1, tableLimit) + 1 < CQuonMemory::kBlockCells;
+}
+
 void TLevelerBlockSettings::Take(const TLevelerControls& c, const TLevelerSetup& s,
                                  const double* block0) noexcept {
   drive = c.drive;
@@ -59,7 +68,7 @@ void TLevelerBlockSettings::Take(const TLevelerControls& c, const TLevelerSetup&
   holdRelease = s.holdRelease;
   peakRelease = s.peakRelease;
   holdMix = s.holdMix;
-  tableBlock = block0;
+  tableBlock = TableInBlockZero(tableBase, tableLimit) ? block0 : nullptr;
 }
 
 // A change of the settings (from the host, the panel or an initialization)

@@ -38,6 +38,7 @@ void TQuonEffect::DoOpen() {
   controls.Reset();
   setup.Reset();
   state.Reset();
+  resetPending_.store(false, std::memory_order_relaxed);
   transport.Reset();
   panel.Reset();
   for (std::int32_t n = 0; n < 6; ++n) SetString(n, kImageFiles[n]);
@@ -60,13 +61,9 @@ void TQuonEffect::DoInit() {
   setup.tableLimit = 11001;
   setup.checkInterval = 0.25 * rate;
   setup.slowCoef = 1 - std::exp(-1 / rate);
-  state.detLowState = 0;
   setup.detLowCoef = 1 - std::exp(-376.99111843077515 / rate);  // 2 pi 60 Hz
-  state.detHighState = 0;
   setup.detHighCoef = 1 - std::exp(-100530.96491487337 / rate);  // 2 pi 16 kHz
-  state.fat200State = 0;
   setup.fat200Coef = 1 - std::exp(-1256.6370614359173 / rate);  // 2 pi 200 Hz
-  state.fat400State = 0;
   setup.fat400Coef = 1 - std::exp(-2513.2741228718346 / rate);  // 2 pi 400 Hz
   setup.quietCoef = 1 - std::exp(-1 / (0.02 * rate));
   setup.shapeCoef = 1 - std::exp(-1 / (0.022664300000000002 * rate));  // 22.6643 ms
@@ -74,11 +71,11 @@ void TQuonEffect::DoInit() {
   setup.meterSmoothing = 1 - std::exp(-1 / (0.000066 * rate));
   setup.holdRelease = std::exp(-1 / (rate * 20 / 1000));
   setup.peakRelease = std::exp(-1 / (20 * rate / 1000));
-  state.windowLimit = 2000;
   setup.holdMix = 1 - setup.holdRelease;
-  state.active = 1;
   setup.meterPivotX = 200;
   setup.meterPivotY = 150;
+  ResetFiltersAndWindow(state);
+  resetPending_.store(true, std::memory_order_release);
   // Last, since its memory block is the one thing here that may fail to
   // appear: the settings are in place all the same, and the signal path
   // reads a missing table as zeros.

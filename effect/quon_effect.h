@@ -12,8 +12,9 @@
 #pragma once
 
 #include <array>
-#include <optional>
+#include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "runtime/quon.h"
 #include "runtime/shared_double.h"
@@ -41,23 +42,51 @@ struct TLevelerSetup {
   void Reset() noexcept { *this = TLevelerSetup{}; }
 };
 
-// The signal path's state from frame to frame. Initialization resets the
-// shared part, possibly while audio runs (the first state restore); the panel
-// reads meterGain and ceiling.
+// The signal path's state from frame to frame, as the frames work on it:
+// plain numbers, which a block copies into locals once, so that its long
+// feedback chain stays in registers instead of going through memory every
+// frame. Used on the audio thread only.
+struct TLevelerFrameState {
+  // Frames of the current window, a whole number of them: counted in an
+  // integer, whose short add keeps the idle loop's per-frame chain short.
+  std::int64_t windowCount;
+  double windowPeak, windowLimit, active;
+  double lastOutL, lastOutR, detHighState, detLowState, detLevel;
+  double peakEnv, holdEnv, fastMeanSquare, slowMeanSquare, shapeSmooth, gain;
+  double fat200State, fat400State, ceiling;
+};
+
+// The signal path's state between blocks. Initialization resets the filters
+// and the window, possibly while audio runs (the first state restore); the
+// panel reads meterGain and ceiling, which every processed frame leaves here.
 struct TLevelerState {
   SharedDouble windowLimit, active;
   SharedDouble detHighState, detLowState, fat200State, fat400State;
   SharedDouble ceiling;
   SharedDouble meterGain = 1.0;
-  // Frames of the current window, a whole number of them: counted in an
-  // integer, whose short add keeps the idle loop's per-frame chain short.
   std::int64_t windowCount;
   double windowPeak, lastOutL, lastOutR;
   double detLevel, peakEnv, holdEnv, fastMeanSquare, slowMeanSquare, shapeSmooth, gain;
   double started;
 
   void Reset() noexcept { *this = TLevelerState{}; }
+  // The copy a block works on, and its return at the block's end.
+  TLevelerFrameState Frame() const noexcept;
+  void Keep(const TLevelerFrameState& frame) noexcept;
 };
+
+// What initialization resets of the signal path's state, shared or a
+// block's copy: the four filters, and a first silence window of 2000 frames
+// that starts active.
+template <typename State>
+void ResetFiltersAndWindow(State& state) noexcept {
+  state.detHighState = 0;
+  state.detLowState = 0;
+  state.fat200State = 0;
+  state.fat400State = 0;
+  state.windowLimit = 2000;
+  state.active = 1;
+}
 
 // The settings the signal path reads, taken from the shared ones once per
 // block: the frames then read plain doubles, which the compiler may keep
@@ -68,11 +97,14 @@ struct TLevelerBlockSettings {
   double ceilingRelease, tableBase, tableScale, tableLimit, checkInterval, slowCoef;
   double detLowCoef, detHighCoef, fat200Coef, fat400Coef, quietCoef, shapeCoef;
   double holdRelease, peakRelease, holdMix;
-  // Memory block 0, where the shape table lives, or null while it is
-  // missing (the table then reads as zeros).
+  // Memory block 0, where the shape table lives, when every position the
+  // frames may read the table at lies in it; null while the block is missing
+  // or the settings could reach elsewhere (the frames then read memory the
+  // general way, and a missing table reads as zeros).
   const double* tableBlock;
 
   void Take(const TLevelerControls& c, const TLevelerSetup& s, const double* block0) noexcept;
+  static bool TableInBlockZero(double tableBase, double tableLimit) noexcept;
 };
 
 // The host's transport as the block section last asked for it; kept, not used.
@@ -115,8 +147,9 @@ class TQuonEffect : public TQuon {
   void DoInit() override;
   void DoSlider() override;
   void DoBlock() override;
-  // Final: the two-channel frames call it directly, without dispatch.
-  void DoSample() final;
+  // The frames of other channel counts than two; two-channel blocks run
+  // theirs in RunStereoBlock.
+  void DoSample() override;
   void DoSerialize() override;
   void DoGfx() override;
 
@@ -132,19 +165,25 @@ class TQuonEffect : public TQuon {
  private:
   TLevelerBlockSettings block_{};
 
+  // Set by initialization, taken by the next block: see TakeFrameState.
+  std::atomic<bool> resetPending_{false};
+
+  template <typename Sample>
+  static void RunStereoBlock(CQuonSamples& runtime, Sample** inputs, Sample** outputs,
+                             std::int32_t frames);
   void RunFramesDirectly() noexcept;
   void BuildShapeTable();
   void AskTransport() noexcept;
-  void ProcessNonFinite(double inL, double inR) noexcept;
-  void Process(double inL, double inR, double magnitude) noexcept;
-  void CheckSilence(double magnitude) noexcept;
-  bool Bypass(double inL, double inR, double magnitude) noexcept;
-  void ProcessFrame(double inL, double inR) noexcept;
-  double DetectorLevel() noexcept;
-  double GainFromLevel(double detLevel) noexcept;
+  TLevelerFrameState TakeFrameState() noexcept;
+  void RunFrame(TLevelerFrameState& frame) noexcept;
+  void CheckSilence(TLevelerFrameState& frame, double magnitude) const noexcept;
+  bool Bypass(const TLevelerFrameState& frame, double inL, double inR, double magnitude) noexcept;
+  void ProcessFrame(TLevelerFrameState& frame, double inL, double inR) noexcept;
+  double DetectorLevel(TLevelerFrameState& frame) const noexcept;
+  double GainFromLevel(TLevelerFrameState& frame, double detLevel) const noexcept;
   double ShapeAt(double level) const noexcept;
   double TableCell(double x) const noexcept;
-  void ColorAndOutput(double inL, double inR, double gain) noexcept;
+  void ColorAndOutput(TLevelerFrameState& frame, double inL, double inR, double gain) noexcept;
 
   // The panel's elements, in drawing order.
   void DrawNeedle();

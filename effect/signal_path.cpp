@@ -3,12 +3,12 @@
 // detector, fast stage through the shape table, slow power-law stage, gain
 // with a 10 % unreduced share, coloration, make-up gain and output ceiling.
 //
-// Runs on the audio thread. Each stage loads the state it updates into
-// locals and stores it once, so the frame's long dependency chain runs in
-// registers; the shape table is read without ever creating memory. The
-// stages are forced inline into the one out-of-line frame function: left to
-// itself the compiler calls two of them, and each call spills the chain to
-// the stack, which costs most when the core is shared.
+// Runs on the audio thread. A two-channel block copies the state into a
+// local once, runs every frame on that copy with the whole frame inline,
+// and keeps it once at the end: the frame's long feedback chain then stays
+// in registers and the stack slots around pow, instead of waiting on a store
+// to the effect object and a reload every frame. The shape table is read
+// without ever creating memory, and without tests on the chain.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -20,69 +20,142 @@ using leveler::Equals;
 using leveler::Larger;
 using leveler::Smaller;
 
-// Instantiated here, where the sample hook is defined, so that each frame
-// runs it inline.
-void TQuonEffect::RunFramesDirectly() noexcept {
-  SetStereoFrames(StereoFramesOf<TQuonEffect, float>, StereoFramesOf<TQuonEffect, double>);
-}
+namespace {
 
-void TQuonEffect::DoSample() {
-  const double inL = SampleChannels[0];
-  const double inR = SampleChannels[1];
-  const double magnitude = std::fabs(inL) + std::fabs(inR);
-  if (magnitude <= std::numeric_limits<double>::max()) [[likely]] {
-    Process(inL, inR, magnitude);
-  } else {
-    ProcessNonFinite(inL, inR);
-  }
-}
+struct TStereo {
+  double left, right;
+};
 
 // A non-finite sample would latch NaN into the detector and silence the
-// track for good; it counts as silence instead. (Finite samples whose
-// magnitudes add up to infinity come here too and pass unchanged.)
-[[gnu::noinline]] void TQuonEffect::ProcessNonFinite(double inL, double inR) noexcept {
-  const double left = leveler::FiniteOrZero(inL);
-  const double right = leveler::FiniteOrZero(inR);
-  Process(left, right, std::fabs(left) + std::fabs(right));
+// track for good; it counts as silence instead. Out of line: it is rare,
+// and keeps the frame's code short.
+[[gnu::noinline]] TStereo FiniteFrame(double inL, double inR) noexcept {
+  return {leveler::FiniteOrZero(inL), leveler::FiniteOrZero(inR)};
 }
 
-inline void TQuonEffect::Process(double inL, double inR, double magnitude) noexcept {
-  CheckSilence(magnitude);
-  if (Bypass(inL, inR, magnitude)) return;
-  ProcessFrame(inL, inR);
+}  // namespace
+
+void TQuonEffect::RunFramesDirectly() noexcept {
+  SetStereoFrames(RunStereoBlock<float>, RunStereoBlock<double>);
 }
 
-// Kept out of line, so that a bypassed frame costs no more than its few
-// operations.
-[[gnu::noinline]] void TQuonEffect::ProcessFrame(double inL, double inR) noexcept {
-  const double gain = GainFromLevel(DetectorLevel());
-  ColorAndOutput(inL, inR, gain);
+// The frames of a two-channel block, on a copy of the state.
+template <typename Sample>
+[[gnu::flatten]] void TQuonEffect::RunStereoBlock(CQuonSamples& runtime, Sample** inputs,
+                                                  Sample** outputs, std::int32_t frames) {
+  TQuonEffect& effect = static_cast<TQuonEffect&>(runtime);
+  TLevelerFrameState frame = effect.TakeFrameState();
+  RunStereoFrames(runtime, inputs, outputs, frames, [&effect, &frame] { effect.RunFrame(frame); });
+  effect.state.Keep(frame);
+}
+
+// Other channel counts: one frame at a time, each on its own copy.
+void TQuonEffect::DoSample() {
+  TLevelerFrameState frame = TakeFrameState();
+  RunFrame(frame);
+  state.Keep(frame);
+}
+
+// Initialization resets the filters and the window in the shared state,
+// possibly while a block runs on its copy, whose return would undo it; so it
+// also leaves a note, and the next copy taken takes the reset too.
+[[gnu::always_inline]] inline TLevelerFrameState TQuonEffect::TakeFrameState() noexcept {
+  TLevelerFrameState frame = state.Frame();
+  if (resetPending_.load(std::memory_order_relaxed) &&
+      resetPending_.exchange(false, std::memory_order_acquire)) {
+    ResetFiltersAndWindow(frame);
+  }
+  return frame;
+}
+
+[[gnu::always_inline]] inline TLevelerFrameState TLevelerState::Frame() const noexcept {
+  return {.windowCount = windowCount,
+          .windowPeak = windowPeak,
+          .windowLimit = windowLimit,
+          .active = active,
+          .lastOutL = lastOutL,
+          .lastOutR = lastOutR,
+          .detHighState = detHighState,
+          .detLowState = detLowState,
+          .detLevel = detLevel,
+          .peakEnv = peakEnv,
+          .holdEnv = holdEnv,
+          .fastMeanSquare = fastMeanSquare,
+          .slowMeanSquare = slowMeanSquare,
+          .shapeSmooth = shapeSmooth,
+          .gain = gain,
+          .fat200State = fat200State,
+          .fat400State = fat400State,
+          .ceiling = ceiling};
+}
+
+[[gnu::always_inline]] inline void TLevelerState::Keep(const TLevelerFrameState& frame) noexcept {
+  windowCount = frame.windowCount;
+  windowPeak = frame.windowPeak;
+  windowLimit = frame.windowLimit;
+  active = frame.active;
+  lastOutL = frame.lastOutL;
+  lastOutR = frame.lastOutR;
+  detHighState = frame.detHighState;
+  detLowState = frame.detLowState;
+  detLevel = frame.detLevel;
+  peakEnv = frame.peakEnv;
+  holdEnv = frame.holdEnv;
+  fastMeanSquare = frame.fastMeanSquare;
+  slowMeanSquare = frame.slowMeanSquare;
+  shapeSmooth = frame.shapeSmooth;
+  gain = frame.gain;
+  fat200State = frame.fat200State;
+  fat400State = frame.fat400State;
+  ceiling = frame.ceiling;
+}
+
+[[gnu::always_inline]] inline void TQuonEffect::RunFrame(TLevelerFrameState& frame) noexcept {
+  double inL = SampleChannels[0];
+  double inR = SampleChannels[1];
+  double magnitude = std::fabs(inL) + std::fabs(inR);
+  if (!(magnitude <= std::numeric_limits<double>::max())) [[unlikely]] {
+    // (Finite samples whose magnitudes add up to infinity come here too and
+    // pass unchanged.)
+    const TStereo finite = FiniteFrame(inL, inR);
+    inL = finite.left;
+    inR = finite.right;
+    magnitude = std::fabs(inL) + std::fabs(inR);
+  }
+  CheckSilence(frame, magnitude);
+  if (Bypass(frame, inL, inR, magnitude)) return;
+  ProcessFrame(frame, inL, inR);
+}
+
+[[gnu::always_inline]] inline void TQuonEffect::ProcessFrame(TLevelerFrameState& frame, double inL,
+                                                             double inR) noexcept {
+  const double gain = GainFromLevel(frame, DetectorLevel(frame));
+  ColorAndOutput(frame, inL, inR, gain);
   state.meterGain = gain;
 }
 
 // Windows of checkInterval frames while signal is present, 3 while idle.
-// The window's peak is stored only when it grows, so that silent frames do
-// not wait on each other's stores.
-inline void TQuonEffect::CheckSilence(double magnitude) noexcept {
-  state.windowCount = state.windowCount + 1;
-  if (magnitude > state.windowPeak) state.windowPeak = magnitude;
-  if (!(static_cast<double>(state.windowCount) > state.windowLimit)) return;
-  if (state.windowPeak > 1e-8) {
-    state.active = 1;
-    state.windowLimit = block_.checkInterval;
+inline void TQuonEffect::CheckSilence(TLevelerFrameState& frame, double magnitude) const noexcept {
+  frame.windowCount = frame.windowCount + 1;
+  if (magnitude > frame.windowPeak) frame.windowPeak = magnitude;
+  if (!(static_cast<double>(frame.windowCount) > frame.windowLimit)) return;
+  if (frame.windowPeak > 1e-8) {
+    frame.active = 1;
+    frame.windowLimit = block_.checkInterval;
   } else {
-    state.active = 0;
-    state.windowLimit = 2;
+    frame.active = 0;
+    frame.windowLimit = 2;
   }
-  state.windowPeak = 0;
-  state.windowCount = 0;
+  frame.windowPeak = 0;
+  frame.windowCount = 0;
 }
 
 // Silent and unreduced: make-up gain only. A frame that would then leave
 // above the ceiling's threshold (a loud onset right after silence) is
 // processed in full instead, so that the ceiling catches it.
-inline bool TQuonEffect::Bypass(double inL, double inR, double magnitude) noexcept {
-  if (!Equals(state.active, 0) || state.gain < 0.999) return false;
+inline bool TQuonEffect::Bypass(const TLevelerFrameState& frame, double inL, double inR,
+                                double magnitude) noexcept {
+  if (!Equals(frame.active, 0) || frame.gain < 0.999) return false;
   const double makeupGain = block_.makeupGain;
   const double oL = inL * makeupGain;
   const double oR = inR * makeupGain;
@@ -93,62 +166,48 @@ inline bool TQuonEffect::Bypass(double inL, double inR, double magnitude) noexce
   }
   SampleChannels[0] = oL;
   SampleChannels[1] = oR;
-  // meterGain already holds the gain: every frame leaves it so, and the gain
-  // does not change while bypassed.
+  // meterGain already holds the gain: every processed frame leaves it so,
+  // and the gain does not change while bypassed.
   return true;
 }
 
 // The previous output frame (the louder channel), with its content above
 // 16 kHz emphasised and below 60 Hz removed, times the drive.
-[[gnu::always_inline]] inline double TQuonEffect::DetectorLevel() noexcept {
-  const double lastOutL = state.lastOutL;
-  const double lastOutR = state.lastOutR;
-  const double d = std::fabs(lastOutL) >= std::fabs(lastOutR) ? lastOutL : lastOutR;
-  double detHighState = state.detHighState;
-  detHighState = detHighState + (d - detHighState + 1e-9) * block_.detHighCoef;
-  const double h = d - detHighState;
+[[gnu::always_inline]] inline double TQuonEffect::DetectorLevel(
+    TLevelerFrameState& frame) const noexcept {
+  const double d =
+      std::fabs(frame.lastOutL) >= std::fabs(frame.lastOutR) ? frame.lastOutL : frame.lastOutR;
+  frame.detHighState = frame.detHighState + (d - frame.detHighState + 1e-9) * block_.detHighCoef;
+  const double h = d - frame.detHighState;
   const double e = d + h * block_.emphasisAmount;
-  double detLowState = state.detLowState;
-  detLowState = detLowState + (e - detLowState + 1e-9) * block_.detLowCoef;
-  const double u = e - detLowState;
-  state.detHighState = detHighState;
-  state.detLowState = detLowState;
-  state.detLevel = std::fabs(u) * block_.drive;
-  return state.detLevel;
+  frame.detLowState = frame.detLowState + (e - frame.detLowState + 1e-9) * block_.detLowCoef;
+  const double u = e - frame.detLowState;
+  frame.detLevel = std::fabs(u) * block_.drive;
+  return frame.detLevel;
 }
 
 // Envelopes, the fast stage's program-dependent mean square through the
 // shape table, and the slow stage's one-second mean square with its power law.
-[[gnu::always_inline]] inline double TQuonEffect::GainFromLevel(double detLevel) noexcept {
-  const double peakEnv = Larger(detLevel + (state.peakEnv - detLevel) * block_.peakRelease, detLevel);
-  double holdEnv = state.holdEnv;
-  if (peakEnv > holdEnv) {
-    holdEnv = peakEnv;
+[[gnu::always_inline]] inline double TQuonEffect::GainFromLevel(TLevelerFrameState& frame,
+                                                                double detLevel) const noexcept {
+  frame.peakEnv = Larger(detLevel + (frame.peakEnv - detLevel) * block_.peakRelease, detLevel);
+  if (frame.peakEnv > frame.holdEnv) {
+    frame.holdEnv = frame.peakEnv;
   } else {
-    holdEnv = holdEnv * block_.holdRelease + peakEnv * block_.holdMix;
+    frame.holdEnv = frame.holdEnv * block_.holdRelease + frame.peakEnv * block_.holdMix;
   }
-  const double t = holdEnv * holdEnv * 0.2;
-  const double loudCoef = block_.loudCoef;
-  const double c = loudCoef + (block_.quietCoef - loudCoef) * (1 / (t + 1));
-  double fastMeanSquare = state.fastMeanSquare;
-  fastMeanSquare = fastMeanSquare + (detLevel * detLevel - fastMeanSquare) * c;
-  const double r = std::sqrt(std::fabs(fastMeanSquare));
-  double shapeSmooth = state.shapeSmooth;
-  shapeSmooth = shapeSmooth + (ShapeAt(r) - shapeSmooth) * block_.shapeCoef;
+  const double t = frame.holdEnv * frame.holdEnv * 0.2;
+  const double c = block_.loudCoef + (block_.quietCoef - block_.loudCoef) * (1 / (t + 1));
+  frame.fastMeanSquare = frame.fastMeanSquare + (detLevel * detLevel - frame.fastMeanSquare) * c;
+  const double r = std::sqrt(std::fabs(frame.fastMeanSquare));
+  frame.shapeSmooth = frame.shapeSmooth + (ShapeAt(r) - frame.shapeSmooth) * block_.shapeCoef;
 
-  double slowMeanSquare = state.slowMeanSquare;
-  slowMeanSquare = slowMeanSquare + (detLevel * detLevel - slowMeanSquare) * block_.slowCoef;
-  const double s = std::sqrt(std::fabs(slowMeanSquare));
+  frame.slowMeanSquare =
+      frame.slowMeanSquare + (detLevel * detLevel - frame.slowMeanSquare) * block_.slowCoef;
+  const double s = std::sqrt(std::fabs(frame.slowMeanSquare));
   const double g = std::pow(s, block_.slowExponent) + 1;
-  const double gain = 1 / Larger(shapeSmooth * g, g);
-
-  state.peakEnv = peakEnv;
-  state.holdEnv = holdEnv;
-  state.fastMeanSquare = fastMeanSquare;
-  state.shapeSmooth = shapeSmooth;
-  state.slowMeanSquare = slowMeanSquare;
-  state.gain = gain;
-  return gain;
+  frame.gain = 1 / Larger(frame.shapeSmooth * g, g);
+  return frame.gain;
 }
 
 // The shape table at level r, interpolated linearly. Positions above the
@@ -168,16 +227,15 @@ inline bool TQuonEffect::Bypass(double inL, double inR, double magnitude) noexce
   return y0 + (p - i) * (y1 - y0);
 }
 
-// The memory cell at ToInt(x). Table positions are whole numbers in block 0,
-// where ToInt is a plain conversion; taking that path directly, through the
-// block the block section found, spares the frame ToInt's rounding steps
-// and a block lookup. Other cells go the general way.
+// The memory cell at ToInt(x). Where the block section found every table
+// position inside block 0, they are whole numbers, for which ToInt is a plain
+// conversion: the frame reads the block directly, with no test on the
+// position, which would wait on the whole detector chain (on a busy shared
+// core such tests cost up to a quarter of the frame). Otherwise memory is
+// read the general way, which never creates a block.
 [[gnu::always_inline]] inline double TQuonEffect::TableCell(double x) const noexcept {
-  if (x >= 0 && x < CQuonMemory::kBlockCells) {
-    const auto index = static_cast<std::int32_t>(x);
-    if (static_cast<double>(index) == x) {
-      return block_.tableBlock != nullptr ? block_.tableBlock[index] : 0.0;
-    }
+  if (block_.tableBlock != nullptr) [[likely]] {
+    return block_.tableBlock[static_cast<std::int32_t>(x)];
   }
   return MemoryRead(ToInt(x));
 }
@@ -185,43 +243,38 @@ inline bool TQuonEffect::Bypass(double inL, double inR, double magnitude) noexce
 // Fat 1 and Fat 2 colour the mid/side signal in proportion to the gain
 // reduction k; then the gain keeps a 10 % unreduced share (at most 20 dB of
 // reduction), make-up gain follows, and the ceiling keeps the output below
-// full scale with an instant rise and a two-second fall.
-[[gnu::always_inline]] inline void TQuonEffect::ColorAndOutput(double inL, double inR, double gain) noexcept {
+// full scale with an instant rise and a two-second fall. The panel reads the
+// ceiling as it goes.
+[[gnu::always_inline]] inline void TQuonEffect::ColorAndOutput(TLevelerFrameState& frame,
+                                                               double inL, double inR,
+                                                               double gain) noexcept {
   const double k = 1 - gain;
   double mid = (inL + inR) * 0.5;
   double side = (inL - inR) * 0.5;
   const double coloration = block_.coloration;
   if (Equals(coloration, 1)) {
-    double fat200State = state.fat200State;
-    fat200State = fat200State + (mid - fat200State + 1e-9) * block_.fat200Coef;
-    state.fat200State = fat200State;
-    mid = mid + fat200State * k * 0.5;
+    frame.fat200State = frame.fat200State + (mid - frame.fat200State + 1e-9) * block_.fat200Coef;
+    mid = mid + frame.fat200State * k * 0.5;
     side = side * (k * 0.5 + 1);
   }
   if (Equals(coloration, 2)) {
     side = side * (0.5 * k + 1);
-    double fat200State = state.fat200State;
-    double fat400State = state.fat400State;
-    fat200State = fat200State + (mid - fat200State + 1e-9) * block_.fat200Coef;
-    fat400State = fat400State + (mid - fat400State + 1e-9) * block_.fat400Coef;
-    state.fat200State = fat200State;
-    state.fat400State = fat400State;
-    mid = mid + fat200State * k - fat400State * k * 0.708;
+    frame.fat200State = frame.fat200State + (mid - frame.fat200State + 1e-9) * block_.fat200Coef;
+    frame.fat400State = frame.fat400State + (mid - frame.fat400State + 1e-9) * block_.fat400Coef;
+    mid = mid + frame.fat200State * k - frame.fat400State * k * 0.708;
   }
   const double L = mid + side;
   const double R = mid - side;
 
-  const double lastOutL = L * 0.1 + L * gain * 0.9;
-  const double lastOutR = R * 0.1 + R * gain * 0.9;
-  state.lastOutL = lastOutL;
-  state.lastOutR = lastOutR;
+  frame.lastOutL = L * 0.1 + L * gain * 0.9;
+  frame.lastOutR = R * 0.1 + R * gain * 0.9;
   const double makeupGain = block_.makeupGain;
-  const double oL = lastOutL * makeupGain;
-  const double oR = lastOutR * makeupGain;
+  const double oL = frame.lastOutL * makeupGain;
+  const double oR = frame.lastOutR * makeupGain;
   const double m = Larger(std::fabs(oL), std::fabs(oR));
   const double lim = m > 0.989 ? 1 + (m - 0.989) : 1;
-  const double ceiling = Larger(lim, state.ceiling * block_.ceilingRelease);
-  state.ceiling = ceiling;
-  SampleChannels[0] = oL / ceiling;
-  SampleChannels[1] = oR / ceiling;
+  frame.ceiling = Larger(lim, frame.ceiling * block_.ceilingRelease);
+  state.ceiling = frame.ceiling;
+  SampleChannels[0] = oL / frame.ceiling;
+  SampleChannels[1] = oR / frame.ceiling;
 }

@@ -36,26 +36,14 @@ class CQuonSamples : public CQuonSliders {
   CQuonSamples() = default;
   ~CQuonSamples() = default;
 
-  // An effect may run the two-channel frames with its own sample hook called
-  // directly: the same frames in the same order, without a dispatch per
-  // frame. Install with StereoFramesOf<Effect>, instantiated where
-  // Effect::DoSample is defined so that it inlines.
+  // An effect may run the two-channel frames itself: the same frames in the
+  // same order, with RunStereoFrames and a hook of its own called directly,
+  // so that it inlines and the effect may keep its state in locals for the
+  // whole block.
   void SetStereoFrames(StereoFrames<float> floats, StereoFrames<double> doubles) noexcept {
     floatFrames_ = floats;
     doubleFrames_ = doubles;
   }
-
-  template <typename Effect, typename Sample>
-  [[gnu::flatten]] static void StereoFramesOf(CQuonSamples& runtime, Sample** inputs, Sample** outputs,
-                             std::int32_t frames) {
-    Effect& effect = static_cast<Effect&>(runtime);
-    RunStereoFrames(runtime, inputs, outputs, frames, [&effect] { effect.Effect::DoSample(); });
-  }
-
- private:
-  template <typename Sample>
-  void RunAudioLoop(Sample** inputs, Sample** outputs, std::int32_t frames, int channels,
-                    StereoFrames<Sample> stereoFrames);
 
   // Every frame: in to the channels, the sample hook, the channels out.
   template <typename Sample, typename SampleHook>
@@ -73,6 +61,12 @@ class CQuonSamples : public CQuonSliders {
       outRight[i] = static_cast<Sample>(runtime.SampleChannels[1]);
     }
   }
+
+ private:
+  template <typename Sample>
+  void RunAudioLoop(Sample** inputs, Sample** outputs, std::int32_t frames, int channels,
+                    StereoFrames<Sample> stereoFrames);
+
   template <typename Sample>
   static void DispatchedStereoFrames(CQuonSamples& runtime, Sample** inputs, Sample** outputs,
                                      std::int32_t frames) {

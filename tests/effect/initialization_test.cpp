@@ -16,15 +16,18 @@ class InitializationTest : public testing::Test {
   EffectDriver driver;
   TQuonEffect& leveler = driver.Leveler();
 
-  // Some music-like signal, so that every state variable moves.
-  void Play(int frames) {
+  // Some music-like signal, so that every state variable moves; answers the
+  // left output.
+  static std::vector<double> Play(const EffectDriver& player, int frames) {
     std::vector<double> left(frames), right(frames), outLeft(frames), outRight(frames);
     for (int n = 0; n < frames; ++n) {
       left[n] = 0.6 * std::sin(0.03 * n) + 0.2 * std::sin(0.9 * n);
       right[n] = 0.5 * std::sin(0.021 * n);
     }
-    driver.ProcessDouble(left.data(), right.data(), outLeft.data(), outRight.data(), frames);
+    player.ProcessDouble(left.data(), right.data(), outLeft.data(), outRight.data(), frames);
+    return outLeft;
   }
+  void Play(int frames) { Play(driver, frames); }
 };
 
 TEST_F(InitializationTest, CoefficientsAt44100) {
@@ -77,6 +80,30 @@ TEST_F(InitializationTest, ASecondResumeResetsOnlyFiltersAndWindow) {
   EXPECT_EQ(leveler.state.detLowState, 0.0);
   EXPECT_EQ(leveler.state.fat200State, 0.0);
   EXPECT_EQ(leveler.state.windowLimit, 2000.0);
+}
+
+// The first state restore initialises again, possibly while a block runs on
+// its own copy of the state; that block's return then writes the filters
+// and the silence window back as they were before the reset. The reset must
+// reach the following block all the same.
+TEST_F(InitializationTest, AResetUndoneByARunningBlocksReturnStillReachesTheNextBlock) {
+  EffectDriver undisturbed;
+  for (const EffectDriver* player : {&driver, &undisturbed}) {
+    player->Start();
+    Play(*player, 30000);
+  }
+  const TLevelerState before = leveler.state;
+  ASSERT_NE(before.detHighState, 0.0);
+  ASSERT_NE(before.windowLimit, 2000.0);
+  driver.Resume();
+  undisturbed.Resume();
+  // What the overlapping block's return leaves.
+  leveler.state.detHighState = before.detHighState.load();
+  leveler.state.detLowState = before.detLowState.load();
+  leveler.state.windowLimit = before.windowLimit.load();
+
+  EXPECT_EQ(Play(driver, 4096), Play(undisturbed, 4096));
+  EXPECT_EQ(leveler.state.detLowState, undisturbed.Leveler().state.detLowState);
 }
 
 TEST_F(InitializationTest, AnOpenBlanksTheEffectButKeepsTheSliders) {

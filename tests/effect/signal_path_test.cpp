@@ -109,6 +109,28 @@ TEST(SignalPath, SilenceBypassesForTwoFramesThenProcesses) {
   EXPECT_EQ(leveler.state().active, 1.0);
 }
 
+// Between blocks the sample channels hold the last output frame, which the
+// first block after an open looks at, and the meter the last gain, processed
+// or bypassed.
+TEST(SignalPath, ABlockLeavesItsLastOutputFrameInTheChannels) {
+  Leveler leveler({{0, 0.6f}, {1, 0.3f}});
+  const TQuonEffect& effect = leveler.driver.Leveler();
+  const ref::StereoBuffer out = leveler.Play(ref::MusicMix(1000, 44100));
+  EXPECT_EQ(effect.SampleChannels[0], out.left.back());
+  EXPECT_EQ(effect.SampleChannels[1], out.right.back());
+  EXPECT_LT(leveler.state().meterGain, 1.0);
+  EXPECT_EQ(leveler.state().meterGain, leveler.state().gain);
+
+
+  Leveler idle({{1, 0.3f}});
+  idle.IdleAtWindowStart();
+  const auto [left, right] = idle.Frame(0.1, -0.2);
+  ASSERT_EQ(left, 0.1 * idle.controls().makeupGain);  // bypassed
+  EXPECT_EQ(idle.driver.Leveler().SampleChannels[0], left);
+  EXPECT_EQ(idle.driver.Leveler().SampleChannels[1], right);
+  EXPECT_EQ(idle.state().meterGain, idle.state().gain);
+}
+
 TEST(SignalPath, ALoudOnsetAfterSilenceMeetsTheCeiling) {
   Leveler leveler({{1, 0.4f}});  // Gain 4: the bypass alone would give 1.67
   leveler.IdleAtWindowStart();
@@ -199,6 +221,35 @@ bool SameBits(const ref::StereoBuffer& a, const ref::StereoBuffer& b) {
   }
   return true;
 }
+
+struct TableBoundsCase {
+  double tableBase, tableLimit;
+  bool inBlockZero;
+};
+
+class TableBounds : public testing::TestWithParam<TableBoundsCase> {};
+
+// The frames read the table straight from memory block 0 only when every
+// position they may reach, up to tableBase + tableLimit + 1, is a whole
+// number inside it.
+TEST_P(TableBounds, DirectReadsOnlyInsideBlockZero) {
+  EXPECT_EQ(TLevelerBlockSettings::TableInBlockZero(GetParam().tableBase, GetParam().tableLimit),
+            GetParam().inBlockZero);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(Settings, TableBounds,
+                         testing::Values(TableBoundsCase{1000, 11001, true},  // initialised
+                                         TableBoundsCase{0, 0, true},         // after an open
+                                         TableBoundsCase{1000, 64534, true},
+                                         TableBoundsCase{1000, 64535, false},
+                                         TableBoundsCase{1000, kNaN, false},
+                                         TableBoundsCase{1000, kInfinity, false},
+                                         TableBoundsCase{1000.5, 100, false},
+                                         TableBoundsCase{-1, 100, false},
+                                         TableBoundsCase{kNaN, 100, false}));
 
 TEST(SignalPath, ANonFiniteSampleCountsAsSilence) {
   const ref::StereoBuffer poisoned = ref::NonFiniteMix(5 * 44100, 44100);
