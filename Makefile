@@ -28,11 +28,12 @@ CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEFT_WERROR=$(WERROR)
 
 all: plugin
 
-# The Linux plug-in and zeft-host alone, with no tests: what a user needs.
+# The Linux plug-ins (VST 2.4, VST3, LV2) and zeft-host alone, with no
+# tests: what a user needs.
 plugin:
 	@scripts/install-deps.sh demo
 	@$(CONFIGURE) -B $(BUILD) -DZEFT_BUILD_TESTS=OFF -DZEFT_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target ZEFT zeft-host
+	@cmake --build $(BUILD) -j$(JOBS) --target ZEFT ZEFT_vst3 ZEFT_lv2 zeft-host
 
 # The Linux tree with its tests, then the Windows plug-in.
 build:
@@ -131,7 +132,7 @@ uninstall:
 dist: plugin
 	@scripts/install-deps.sh demo windows release
 	@$(CONFIGURE) -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
-	@cmake --build $(WINDOWS) -j$(JOBS) --target ZEFT
+	@cmake --build $(WINDOWS) -j$(JOBS) --target ZEFT ZEFT_vst3
 	@scripts/release/dist.sh $(BUILD) $(WINDOWS) $(DIST)
 
 # $(DIST)/zeft_$(VERSION)_amd64.deb.

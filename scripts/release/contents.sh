@@ -11,6 +11,7 @@ linux_contents() {
   cat <<END
 built $1/ZEFT.so lib/vst
 built $1/ZEFT.vst3 lib/vst3
+built $1/ZEFT.lv2 lib/lv2
 built $1/zeft-host bin
 source host/zeft-host.1 share/man/man1
 source README.md share/doc/zeft

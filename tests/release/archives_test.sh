@@ -30,6 +30,10 @@ expected="drwxr-xr-x 0/0 $linux/
 -rw-r--r-- 0/0 $linux/LICENSE
 -rw-r--r-- 0/0 $linux/README.md
 -rw-r--r-- 0/0 $linux/THIRD_PARTY.md
+drwxr-xr-x 0/0 $linux/ZEFT.lv2/
+-rw-r--r-- 0/0 $linux/ZEFT.lv2/ZEFT.so
+-rw-r--r-- 0/0 $linux/ZEFT.lv2/ZEFT.ttl
+-rw-r--r-- 0/0 $linux/ZEFT.lv2/manifest.ttl
 -rw-r--r-- 0/0 $linux/ZEFT.so
 drwxr-xr-x 0/0 $linux/ZEFT.vst3/
 drwxr-xr-x 0/0 $linux/ZEFT.vst3/Contents/
@@ -57,7 +61,8 @@ $expected"
 mkdir "$work/unpacked"
 tar -xzf "$work/first/$linux.tar.gz" -C "$work/unpacked"
 unzip -q "$work/first/$windows.zip" -d "$work/unpacked"
-for binary in "$linux/ZEFT.so" "$linux/ZEFT.vst3/Contents/x86_64-linux/ZEFT.so" "$linux/zeft-host"; do
+for binary in "$linux/ZEFT.so" "$linux/ZEFT.vst3/Contents/x86_64-linux/ZEFT.so" \
+  "$linux/ZEFT.lv2/ZEFT.so" "$linux/zeft-host"; do
   sections=$(readelf -SW "$work/unpacked/$binary" | grep -oE ' \.(symtab|debug_[a-z]+) ' || true)
   [ -z "$sections" ] || fail "$binary is not stripped: it has$sections"
 done

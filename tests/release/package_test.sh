@@ -39,12 +39,13 @@ done <"$work/contents" >"$work/there-before" || true
 
 installed=true
 dpkg -i "$package" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
-for path in /usr/lib/vst/ZEFT.so /usr/lib/vst3/ZEFT.vst3/Contents/x86_64-linux/ZEFT.so /usr/bin/zeft-host /usr/share/man/man1/zeft-host.1.gz \
+for path in /usr/lib/vst/ZEFT.so /usr/lib/vst3/ZEFT.vst3/Contents/x86_64-linux/ZEFT.so \
+  /usr/lib/lv2/ZEFT.lv2/ZEFT.so /usr/lib/lv2/ZEFT.lv2/manifest.ttl /usr/bin/zeft-host /usr/share/man/man1/zeft-host.1.gz \
   /usr/share/doc/zeft/README.md /usr/share/doc/zeft/THIRD_PARTY.md /usr/share/doc/zeft/copyright; do
   [ -f "$path" ] || fail "the package installs no $path"
 done
 
-for format in "LXVST /usr/lib/vst/ZEFT.so" "VST3 /usr/lib/vst3/ZEFT.vst3"; do
+for format in "LXVST /usr/lib/vst/ZEFT.so" "VST3 /usr/lib/vst3/ZEFT.vst3" "LV2 /usr/lib/lv2/ZEFT.lv2"; do
   # shellcheck disable=SC2086
   sh tests/ardour/ardour_test.sh --installed $format /usr/bin/zeft-host /usr/lib/vst/ZEFT.so \
     "$build/tests/ardour/render_check" || fail "the installed plug-in in Ardour ($format)"
@@ -59,4 +60,4 @@ while read -r path; do
 done <"$work/contents"
 
 [ $failures -eq 0 ] || exit 1
-echo "the package passes lintian, plays in Ardour from /usr/lib/vst and /usr/lib/vst3 and leaves nothing behind"
+echo "the package passes lintian, plays in Ardour from /usr/lib/vst, /usr/lib/vst3 and /usr/lib/lv2 and leaves nothing behind"
