@@ -259,8 +259,16 @@ TEST_P(Lv2UiTest, DrawsAtTheHostsScaleFactor) {
     XGetWindowAttributes(window.display(), WindowOf(widget), &attributes);
     return std::make_pair(attributes.width, attributes.height);
   };
+  // The UI resizes on a connection of its own, which the server may serve
+  // after this test's: the size is awaited, not read once.
+  const auto* idle =
+      static_cast<const LV2UI_Idle_Interface*>(ui.extension_data(LV2_UI__idleInterface));
+  ASSERT_NE(idle, nullptr);
+  const auto windowBecomes = [&](std::pair<int, int> size) {
+    return IdleUntil([&] { idle->idle(handle); }, [&] { return windowSize() == size; });
+  };
   EXPECT_EQ(host.size, std::make_pair(800, 720));
-  EXPECT_EQ(windowSize(), std::make_pair(800, 720));
+  EXPECT_TRUE(windowBecomes({800, 720})) << windowSize().first << " x " << windowSize().second;
 
   struct Case {
     LV2_Options_Option option;
@@ -279,7 +287,7 @@ TEST_P(Lv2UiTest, DrawsAtTheHostsScaleFactor) {
     const LV2_Options_Option set[] = {c.option, {}};
     EXPECT_EQ(options->set(handle, set), c.status);
     EXPECT_EQ(host.size, c.size);
-    EXPECT_EQ(windowSize(), c.size);
+    EXPECT_TRUE(windowBecomes(c.size)) << windowSize().first << " x " << windowSize().second;
   }
   ui.cleanup(handle);
 }
