@@ -69,6 +69,11 @@ class ScaledWindowTest : public testing::Test {
   bool idleUntil(const std::function<bool()>& done) {
     return IdleUntil([&] { p_.Dispatch(effEditIdle); }, done);
   }
+  // The editor resizes on a connection of its own, which the server may
+  // serve after this test's: the size is awaited, not read once.
+  bool windowBecomes(std::pair<int, int> size) {
+    return idleUntil([&] { return windowSize() == size; });
+  }
   // The pointer at a view position, in the window's pixels at the scale.
   void pointerTo(double x, double y, double scale) {
     host_.MovePointer(static_cast<int>(std::lround(x * scale)),
@@ -101,7 +106,7 @@ class ScaledWindowTest : public testing::Test {
     const int height = static_cast<int>(std::lround(360 * scale));
     ASSERT_EQ(rect(), std::make_pair(width, height));
     ASSERT_EQ(p_.Dispatch(effEditOpen, 0, 0, host_.handle()), 1);
-    ASSERT_EQ(windowSize(), std::make_pair(width, height));
+    ASSERT_TRUE(windowBecomes({width, height})) << windowSize().first << " x " << windowSize().second;
     p_.SetParameter(1, 0.3f);
     p_.SetParameter(3, 0.3f);
     dragGainUp(static_cast<int>(std::lround(40 * scale)), scale);
@@ -200,7 +205,7 @@ TEST_F(ScaledWindowTest, AScaleSaidWhileOpenResizesTheWindow) {
   ASSERT_EQ(p_.Dispatch(effEditOpen, 0, 0, host_.handle()), 1);
   ASSERT_EQ(windowSize(), std::make_pair(400, 360));
   ASSERT_EQ(p_.AskScale(2.0f), 1);
-  EXPECT_EQ(windowSize(), std::make_pair(800, 720));
+  EXPECT_TRUE(windowBecomes({800, 720})) << windowSize().first << " x " << windowSize().second;
   const std::vector<HostCall> resized = p_.host.CallsOf(audioMasterSizeWindow);
   ASSERT_EQ(resized.size(), 1u);
   EXPECT_EQ(resized[0].index, 800);
