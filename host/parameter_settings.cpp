@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+
+#include "runtime/user_text.h"
 
 namespace host {
 namespace {
@@ -14,18 +17,7 @@ constexpr int kSweepSteps = 1000;
 constexpr int kMaxBisections = 64;
 constexpr std::size_t kMaxListedTexts = 12;
 
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
+std::string Trim(const std::string& text) { return std::string(Trimmed(text)); }
 
 // The number a whole text spells, if it spells one.
 std::optional<double> WholeNumber(const std::string& text) {
@@ -113,13 +105,8 @@ class ParameterSearch {
   }
 
   std::optional<std::size_t> FindText(const std::string& value) const {
-    for (const bool exact : {true, false}) {
-      for (std::size_t k = 0; k < sweep_.size(); ++k) {
-        const std::string& text = sweep_[k].text;
-        if (exact ? text == value : SameIgnoringCase(text, value)) return k;
-      }
-    }
-    return std::nullopt;
+    return FindNamed(
+        sweep_.size(), [&](std::size_t k) -> const std::string& { return sweep_[k].text; }, value);
   }
 
   float FindNumber(double wanted) {
@@ -256,12 +243,10 @@ ParameterSetting ParseSetting(const std::string& text) {
 
 VstInt32 FindParameter(Plugin& plugin, const std::string& parameter) {
   const VstInt32 count = plugin.effect().numParams;
-  for (const bool exact : {true, false}) {
-    for (VstInt32 i = 0; i < count; ++i) {
-      const std::string name = Trim(plugin.ParameterName(i));
-      if (exact ? name == parameter : SameIgnoringCase(name, parameter)) return i;
-    }
-  }
+  const auto named = FindNamed(
+      static_cast<std::size_t>(count),
+      [&](std::size_t i) { return Trim(plugin.ParameterName(static_cast<VstInt32>(i))); }, parameter);
+  if (named) return static_cast<VstInt32>(*named);
   const bool digits = std::all_of(parameter.begin(), parameter.end(), [](char c) {
     return std::isdigit(static_cast<unsigned char>(c));
   });

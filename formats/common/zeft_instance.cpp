@@ -13,6 +13,7 @@
 #include "plugin/cvest.h"
 #include "plugin/zeft_plugin.h"
 #include "runtime/quon.h"
+#include "runtime/user_text.h"
 
 namespace formats {
 namespace {
@@ -35,26 +36,10 @@ ParameterInfo Declaration(const AEffect* effect, int index) {
   return info;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The option a text names, exactly or regardless of case.
 std::optional<std::size_t> OptionNamed(const ParameterInfo& info, std::string_view text) {
-  for (const bool exact : {true, false}) {
-    for (std::size_t k = 0; k < info.items.size(); ++k) {
-      if (exact ? info.items[k] == text : SameIgnoringCase(info.items[k], text)) return k;
-    }
-  }
-  return std::nullopt;
+  return FindNamed(
+      info.items.size(), [&](std::size_t k) -> const std::string& { return info.items[k]; }, text);
 }
 
 }  // namespace
