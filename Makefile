@@ -15,6 +15,7 @@ JOBS := 2
 PREFIX := /usr/local
 DESTDIR :=
 VERSION := $(shell cat VERSION)
+space := $(subst ,, )
 
 # Warnings stop the developers' and CI's builds; a user's build with a newer
 # compiler must not stop at a warning that compiler has newly learnt.
@@ -77,13 +78,14 @@ test: build
 
 # ThreadSanitizer: the plug-in and zeft-host, whose validation runs the
 # checks that use threads, and the unit tests of concurrent use.
-THREAD_TESTS := effect_concurrency_test transforms_threads_test plugin_threads_test
+THREAD_TESTS := effect_concurrency_test transforms_threads_test plugin_threads_test \
+  parameter_threads_test lv2_session_test
 tsan:
 	@scripts/install-deps.sh demo check
 	@$(CONFIGURE) -B $(THREADED) -DZEFT_SANITIZE=thread -DZEFT_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(THREADED) -j$(JOBS) --target ZEFT ZEFT_vst3 zeft-host $(THREAD_TESTS)
 	ctest --test-dir $(THREADED) --output-on-failure \
-	  -R '^(effect_concurrency_test|transforms_threads_test|plugin_threads_test|validator_zeft|validator_zeft_vst3)$$'
+	  -R '^($(subst $(space),|,$(THREAD_TESTS))|validator_zeft|validator_zeft_vst3)$$'
 
 # The libFuzzer targets, built with clang and sanitizers, each run for a
 # bounded time.

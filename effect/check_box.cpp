@@ -27,6 +27,7 @@ void TQuonEffect::CheckBox(double x, double y, double size, double value, TCheck
     box.hover = 0;
     SliderValues[kModeSlider] = value;
     panel.controlsChanged = 1;
+    TellGesture(kModeSlider, true, true, true);
   }
   if (leveler::Equals(selected, 0)) return;
   panel.colorR = panel.colorG = 0.9;

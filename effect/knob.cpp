@@ -1,41 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A knob of the panel: it follows a vertical drag that began with a press on
 // it, and shows its value as one frame of a strip.
+//
+// Only what the hand changes goes to the slider, and a drag is told as one
+// gesture (press, values, release): a value that reached the knob from the
+// host is shown, never stored back over a newer one nor reported as an edit.
 #include <cmath>
 
 #include "effect/leveler_math.h"
 #include "effect/panel_drawing.h"
 #include "effect/quon_effect.h"
+#include "plugin/host_services.h"
 
 namespace {
 
 constexpr int kControlBit = 4;
 
+// What the pointer did to a knob in one run.
+struct TKnobTouch {
+  bool began = false;  // a drag starts with this run's press
+  bool wrote = false;  // the hand set the value
+  bool ended = false;  // the drag's button is released
+};
+
 // A drag starts only from a press on a knob the pointer already rested on,
-// so a press that begins elsewhere and slides on does nothing. Answers
-// whether the value was written.
-bool FollowPointer(const TKnobSpec& spec, const TLevelerPanel& panel, TKnobState& knob,
-                   SharedDouble& value) {
+// so a press that begins elsewhere and slides on does nothing.
+TKnobTouch FollowPointer(const TKnobSpec& spec, const TLevelerPanel& panel, TKnobState& knob,
+                         double& value) {
   const bool inside =
       leveler::Inside(panel.pointerX, panel.pointerY, spec.x, spec.y, spec.w, spec.h);
   const bool pressed = leveler::Pressed(panel.pointerButtons);
-  bool written = false;
+  const bool wasDragging = leveler::Equals(knob.dragging, 1);
+  TKnobTouch touch;
   if (!inside) knob.hover = 0;
   if (inside && !pressed) knob.hover = 1;
   if (inside && pressed) {
     if ((ToInt(panel.pointerButtons) & kControlBit) != 0) {
       value = spec.defaultValue;
-      written = true;
+      touch.wrote = true;
     }
     if (leveler::Equals(knob.hover, 1)) knob.dragging = 1;
   }
   if (pressed && leveler::Equals(knob.dragging, 1)) {
     value = value + (knob.lastY - panel.pointerY) * spec.sensitivity;
-    written = true;
+    touch.wrote = true;
   }
   if (!pressed) knob.dragging = 0;
   knob.lastY = panel.pointerY;
-  return written;
+  touch.began = !wasDragging && leveler::Equals(knob.dragging, 1);
+  touch.ended = wasDragging && !leveler::Equals(knob.dragging, 1);
+  return touch;
 }
 
 // Frames 1 to frames - 1 cover the range; frame 0 shows only until the first
@@ -48,19 +62,31 @@ double FrameOffset(const TKnobSpec& spec, double v) {
 
 }  // namespace
 
-std::optional<double> TQuonEffect::Knob(const TKnobSpec& spec, TKnobState& knob,
-                                        SharedDouble& value) {
-  bool touched = FollowPointer(spec, panel, knob, value);
+void TQuonEffect::Knob(const TKnobSpec& spec, TKnobState& knob, SharedDouble& value,
+                       std::int32_t slider) {
   double v = value;
+  const TKnobTouch touch = FollowPointer(spec, panel, knob, v);
   if (!leveler::Equals(knob.shownValue, v)) {
     v = leveler::Smaller(leveler::Larger(v, spec.min), spec.max);  // NaN becomes min
-    value = v;
     knob.frameOffset = FrameOffset(spec, v);
     panel.controlsChanged = 1;
     knob.shownValue = v;
-    touched = true;
   }
+  // The slider first: the audio thread's control hook copies it into the
+  // knob's value, which must never go back to an older slider.
+  const bool changed = touch.wrote && SliderValues[slider] != v;
+  if (changed) SliderValues[slider] = v;
+  value = v;
+  // A value set with no drag under way (Control on a knob the pointer slid
+  // onto while pressed) is a gesture of its own.
+  const bool alone = changed && !leveler::Equals(knob.dragging, 1);
+  TellGesture(slider, touch.began || alone, changed, touch.ended || alone);
   leveler::BlitPart(*this, spec.image, 0, knob.frameOffset, spec.w, spec.h, spec.x, spec.y);
-  if (!touched) return std::nullopt;
-  return v;
+}
+
+void TQuonEffect::TellGesture(std::int32_t slider, bool begin, bool value, bool end) {
+  CVeST* const host = Host();
+  if (begin) VeST_BeginPanelEdit(host, slider);
+  if (value) VeST_PanelEdit(host, slider);
+  if (end) VeST_EndPanelEdit(host, slider);
 }

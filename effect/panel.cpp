@@ -82,8 +82,10 @@ void TQuonEffect::DoGfx() {
   DrawNeedle();
   DrawReadout();
   DrawKnobs();
+  // The settings follow through the one path every slider change takes:
+  // at once while nothing processes, else at the audio thread's next block.
   if (!leveler::Equals(panel.controlsChanged, 0)) {
-    ComputeControls();
+    SliderChanged();
     panel.controlsChanged = 0;
   }
   DrawLamp();
@@ -142,15 +144,13 @@ void TQuonEffect::ShowReadout(double dest, double format) {
   }
 }
 
-// A knob's value goes to its slider only when the pointer or a new value
-// reached the knob, so a host's change on another thread is not overwritten
-// with the panel's older copy.
+// A knob's value goes to its slider only when the hand changed it, so a
+// host's change on another thread is not overwritten with the panel's older
+// copy.
 void TQuonEffect::DrawKnobs() {
   for (std::size_t i = 0; i < std::size(kKnobs); ++i) {
     const KnobPlacement& knob = kKnobs[i];
-    if (const auto value = Knob(knob.spec, panel.knobs[i], controls.*knob.value)) {
-      SliderValues[knob.slider] = *value;
-    }
+    Knob(knob.spec, panel.knobs[i], controls.*knob.value, knob.slider);
   }
 }
 

@@ -14,7 +14,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <optional>
 
 #include "runtime/quon.h"
 #include "runtime/shared_double.h"
@@ -54,6 +53,11 @@ struct TLevelerFrameState {
   double lastOutL, lastOutR, detHighState, detLowState, detLevel;
   double peakEnv, holdEnv, fastMeanSquare, slowMeanSquare, shapeSmooth, gain;
   double fat200State, fat400State, ceiling;
+
+  bool AllFinite() const noexcept;
+  // The history of a freshly made instance: all zero, then the filters and
+  // the window as initialization leaves them.
+  void StartAfresh() noexcept;
 };
 
 // The signal path's state between blocks. Initialization resets the filters
@@ -175,6 +179,7 @@ class TQuonEffect : public TQuon {
   void BuildShapeTable();
   void AskTransport() noexcept;
   TLevelerFrameState TakeFrameState() noexcept;
+  static void KeepFinite(TQuonEffect& effect, TLevelerFrameState& frame) noexcept;
   void RunFrame(TLevelerFrameState& frame) noexcept;
   void CheckSilence(TLevelerFrameState& frame, double magnitude) const noexcept;
   bool Bypass(const TLevelerFrameState& frame, double inL, double inR, double magnitude) noexcept;
@@ -194,10 +199,12 @@ class TQuonEffect : public TQuon {
   void OptionsButton();
   void DrawBuildLabel();
   void ShowReadout(double dest, double format);
-  // A knob takes the pointer, then shows its value; it answers the value to
-  // keep in its slider, or nothing when neither the pointer nor a new value
-  // reached it.
-  std::optional<double> Knob(const TKnobSpec& spec, TKnobState& knob, SharedDouble& value);
+  // A knob takes the pointer, stores in `slider` what the hand set, and
+  // shows its value.
+  void Knob(const TKnobSpec& spec, TKnobState& knob, SharedDouble& value, std::int32_t slider);
+  // Tells a format adapter what the hand does to a slider
+  // (plugin/panel_edits.h).
+  void TellGesture(std::int32_t slider, bool begin, bool value, bool end);
   void CheckBox(double x, double y, double size, double value, TCheckBoxState& box,
                 SharedDouble& selected);
   void SetFillColor();

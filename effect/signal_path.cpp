@@ -46,14 +46,45 @@ template <typename Sample>
   TQuonEffect& effect = static_cast<TQuonEffect&>(runtime);
   TLevelerFrameState frame = effect.TakeFrameState();
   RunStereoFrames(runtime, inputs, outputs, frames, [&effect, &frame] { effect.RunFrame(frame); });
+  KeepFinite(effect, frame);
+}
+
+// No state of the signal path stays non-finite: whatever made it so (a
+// setting beyond what the arithmetic is written for), the history starts
+// afresh from the next block, as a non-finite input counts as silence.
+void TQuonEffect::KeepFinite(TQuonEffect& effect, TLevelerFrameState& frame) noexcept {
+  if (!frame.AllFinite()) [[unlikely]] {
+    frame.StartAfresh();
+    effect.state.meterGain = 1.0;
+  }
   effect.state.Keep(frame);
+}
+
+bool TLevelerFrameState::AllFinite() const noexcept {
+  const double sum = windowPeak + windowLimit + active + lastOutL + lastOutR + detHighState +
+                     detLowState + detLevel + peakEnv + holdEnv + fastMeanSquare +
+                     slowMeanSquare + shapeSmooth + gain + fat200State + fat400State + ceiling;
+  // One test for the usual block; a sum of finite values may still overflow.
+  if (std::isfinite(sum)) return true;
+  for (const double value : {windowPeak, windowLimit, active, lastOutL, lastOutR, detHighState,
+                             detLowState, detLevel, peakEnv, holdEnv, fastMeanSquare,
+                             slowMeanSquare, shapeSmooth, gain, fat200State, fat400State,
+                             ceiling}) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
+
+void TLevelerFrameState::StartAfresh() noexcept {
+  *this = TLevelerFrameState{};
+  ResetFiltersAndWindow(*this);
 }
 
 // Other channel counts: one frame at a time, each on its own copy.
 void TQuonEffect::DoSample() {
   TLevelerFrameState frame = TakeFrameState();
   RunFrame(frame);
-  state.Keep(frame);
+  KeepFinite(*this, frame);
 }
 
 // Initialization resets the filters and the window in the shared state,

@@ -31,8 +31,22 @@ void OnCreate(CVeST* host) noexcept {
 
 void OnDestroy(CVeST* host) noexcept { delete VeST_GetRuntime(host); }
 void OnOpen(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoOpen(); }); }
-void OnSuspend(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoSuspend(); }); }
-void OnResume(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoResume(); }); }
+
+// Between resume and suspend the audio thread applies slider changes at the
+// start of each block (runtime/slider_change_path.h). The resume's own
+// control hook runs on the resuming thread; one more request makes the
+// first block apply the sliders as they are then, whatever another thread
+// stored meanwhile.
+void OnSuspend(CVeST* host) noexcept {
+  Runtime(host).SetProcessing(false);
+  Guarded([&] { Runtime(host).DoSuspend(); });
+}
+
+void OnResume(CVeST* host) noexcept {
+  Guarded([&] { Runtime(host).DoResume(); });
+  Runtime(host).SetProcessing(true);
+  Runtime(host).SliderChanged();
+}
 void OnIdle(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoIdle(); }); }
 void OnClose(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoClose(); }); }
 void OnDraw(CVeST* host, double, double) noexcept { Guarded([&] { Runtime(host).DoGfx(); }); }

@@ -52,22 +52,46 @@ CVeST::~CVeST() {
 
 void CVeST::open() { Call(callbacks.OnOpen, this); }
 void CVeST::close() { Call(callbacks.OnClose, this); }
-void CVeST::suspend() { Call(callbacks.OnSuspend, this); }
+void CVeST::suspend() {
+  resumed_.store(false, std::memory_order_relaxed);
+  restartAsked_.store(false, std::memory_order_relaxed);
+  Call(callbacks.OnSuspend, this);
+}
 
 // The base asks the host for MIDI first, since the plug-in receives it.
 void CVeST::resume() {
   AudioEffectX::resume();
+  Call(callbacks.OnResume, this);
+  resumed_.store(true, std::memory_order_release);
+}
+
+void CVeST::setSampleRate(float rate) {
+  AudioEffectX::setSampleRate(rate);
+  if (resumed_.load(std::memory_order_acquire)) restartAsked_.store(true, std::memory_order_release);
+}
+
+void CVeST::setBlockSize(VstInt32 size) {
+  AudioEffectX::setBlockSize(size);
+  if (resumed_.load(std::memory_order_acquire)) restartAsked_.store(true, std::memory_order_release);
+}
+
+void CVeST::RestartIfAsked() noexcept {
+  if (!restartAsked_.load(std::memory_order_relaxed)) return;
+  if (!restartAsked_.exchange(false, std::memory_order_acquire)) return;
+  Call(callbacks.OnSuspend, this);
   Call(callbacks.OnResume, this);
 }
 
 // 32-bit samples widen to doubles far above the denormal range, so this
 // entry keeps strict arithmetic: tiny float samples come out as they should.
 void CVeST::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
+  RestartIfAsked();
   Call(callbacks.ProcessReplacing, this, inputs, outputs, frames);
 }
 
 void CVeST::processDoubleReplacing(double** inputs, double** outputs, VstInt32 frames) {
   const DenormalGuard guard;
+  RestartIfAsked();
   Call(callbacks.ProcessDoubleReplacing, this, inputs, outputs, frames);
 }
 

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <vector>
 
+#include "plugin/panel_edits.h"
 #include "plugin/vest_callbacks.h"
 #include "plugin/vst/audioeffect.h"
 
@@ -31,6 +32,11 @@ class CVeST : public AudioEffectX {
   void close() override;
   void suspend() override;
   void resume() override;
+  // A sample rate or block size set while resumed takes effect before the
+  // next block, as if the host had suspended, set it and resumed (some
+  // hosts set the rate again while resumed, with no suspend).
+  void setSampleRate(float rate) override;
+  void setBlockSize(VstInt32 size) override;
   void processReplacing(float** inputs, float** outputs, VstInt32 frames) override;
   void processDoubleReplacing(double** inputs, double** outputs, VstInt32 frames) override;
   void setParameter(VstInt32 index, float value) override;
@@ -65,10 +71,22 @@ class CVeST : public AudioEffectX {
   std::atomic<VstInt32> midiWriteIndex{0};
   std::atomic<VstInt32> midiReadIndex{0};
   std::vector<CFontDesc*> fonts;
+  // Where the panel's edits go (plugin/panel_edits.h): set by a format
+  // adapter in the same binary before its editor opens, read on the
+  // editor's thread; null for a VST 2.4 host, which is not told.
+  PanelEditListener* panelEdits = nullptr;
   std::array<VstMidiEvent, kMidiRingSize> midiEvents{};
   VeSTCallbacks callbacks;
 
  private:
   CVeST(TQuon* runtime, const VeSTCallbacks& callbacks, audioMasterCallback audioMaster,
         VstInt32 numPrograms, VstInt32 numParams);
+  // On the audio thread, before a block: the restart a rate or block size
+  // change while resumed asked for.
+  void RestartIfAsked() noexcept;
+
+  // Written by resume and suspend (the host's main thread) and by the
+  // setters; the audio thread takes the restart.
+  std::atomic<bool> resumed_{false};
+  std::atomic<bool> restartAsked_{false};
 };

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "plugin/cvest.h"
+#include "runtime/quon.h"
 
 namespace {
 
@@ -30,6 +31,16 @@ bool SendOneEvent(CVeST& host, void* event) {
   events.numEvents = 1;
   events.events[0] = static_cast<VstEvent*>(event);
   return host.sendVstEventsToHost(&events);
+}
+
+// Runs `tell` with the listener and the parameter index of slider `number`.
+template <typename Tell>
+std::int32_t TellPanelEdit(CVeST* host, std::int32_t number, Tell tell) {
+  if (host == nullptr || host->panelEdits == nullptr) return 0;
+  const std::int32_t index = host->runtime->ParameterOfSlider(number);
+  if (index < 0) return 0;
+  tell(*host->panelEdits, index);
+  return 1;
 }
 
 }  // namespace
@@ -117,6 +128,20 @@ std::int32_t VeST_GetTimeSignature(CVeST* host, double* tempo, double* numerator
 
 std::int32_t VeST_SetParameterAutomated(CVeST* host, std::int32_t index, double value) noexcept {
   return Set(host, [&](CVeST& h) { h.setParameterAutomated(index, static_cast<float>(value)); });
+}
+
+std::int32_t VeST_BeginPanelEdit(CVeST* host, std::int32_t number) noexcept {
+  return TellPanelEdit(host, number, [](PanelEditListener& l, int i) { l.PanelEditBegan(i); });
+}
+
+std::int32_t VeST_PanelEdit(CVeST* host, std::int32_t number) noexcept {
+  return TellPanelEdit(host, number, [host](PanelEditListener& l, int i) {
+    l.PanelEdited(i, host->runtime->GetParameter(i));
+  });
+}
+
+std::int32_t VeST_EndPanelEdit(CVeST* host, std::int32_t number) noexcept {
+  return TellPanelEdit(host, number, [](PanelEditListener& l, int i) { l.PanelEditEnded(i); });
 }
 
 bool VeST_UpdateDisplay(CVeST* host) noexcept { return host != nullptr && host->updateDisplay(); }

@@ -36,6 +36,13 @@ std::int32_t VeST_GetTimeSignature(CVeST* host, double* tempo, double* numerator
 
 std::int32_t VeST_SetParameterAutomated(CVeST* host, std::int32_t index, double value) noexcept;
 bool VeST_UpdateDisplay(CVeST* host) noexcept;
+
+// The panel's gestures on slider `number` (plugin/panel_edits.h): told to a
+// format adapter's listener, never to a VST 2.4 host. 1 when told.
+// VeST_PanelEdit tells the slider's value as it is now.
+std::int32_t VeST_BeginPanelEdit(CVeST* host, std::int32_t number) noexcept;
+std::int32_t VeST_PanelEdit(CVeST* host, std::int32_t number) noexcept;
+std::int32_t VeST_EndPanelEdit(CVeST* host, std::int32_t number) noexcept;
 std::int32_t VeST_MasterIdle(CVeST* host) noexcept;
 
 std::int32_t VeST_GetMasterVersion(CVeST* host) noexcept;

@@ -71,14 +71,16 @@ std::int32_t TQuon::DoSetChunk(const void* data, std::int32_t size, std::uint8_t
     values.resize(static_cast<std::size_t>(size) / sizeof(float));
     std::memcpy(values.data(), data, values.size() * sizeof(float));
   }
+  // Bytes without the marker are not a state of this effect: refused, and
+  // the plug-in (file 0 included) stays as it was.
+  if (values.empty() || values.front() != kChunkMarker) return 0;
   ReopenFile(0, TFileRecord::kReading);
-  if (values.empty()) return size;
   Files[0].Data = std::move(values);
   double marker = 0.0;
   FileVar(0, marker);
-  if (marker != kChunkMarker) return size;
   DoInitOnce();
   DoSerialize();
-  DoSlider();
+  ClampSlidersToRanges();
+  SliderChanged();
   return size;
 }

@@ -46,6 +46,13 @@ const TSliderRecord* CQuonDescription::Record(std::int32_t index) const noexcept
   return &Sliders[static_cast<std::size_t>(index)];
 }
 
+std::int32_t CQuonDescription::ParameterOfSlider(std::int32_t number) const noexcept {
+  for (std::size_t i = 0; i < Sliders.size(); ++i) {
+    if (Sliders[i].Number == number) return static_cast<std::int32_t>(i);
+  }
+  return -1;
+}
+
 double CQuonDescription::GetParameter(std::int32_t index) const noexcept {
   const TSliderRecord* r = Record(index);
   if (r == nullptr) return 0.0;
@@ -65,7 +72,20 @@ void CQuonDescription::SetParameter(std::int32_t index, double value) {
   if (-0.00001 < d && d < 0.00001) return;
   slider = q;
   if (r->Variable != nullptr) *r->Variable = q;
-  DoSlider();
+  SliderChanged();
+}
+
+// A restored value outside its range is taken as a host value outside 0..1
+// is: clamped, since the arithmetic is written for the range (a Peak of -1
+// made every output NaN).
+void CQuonDescription::ClampSlidersToRanges() noexcept {
+  for (const TSliderRecord& r : Sliders) {
+    SharedDouble& slider = SliderValues[r.Number & 127];
+    const double value = slider;
+    const double clamped =
+        std::clamp(value, std::min(r.Minimum, r.Maximum), std::max(r.Minimum, r.Maximum));
+    if (clamped != value) slider = clamped;
+  }
 }
 
 std::string CQuonDescription::GetParameterDisplay(std::int32_t index) const {

@@ -55,6 +55,10 @@ class CQuonDescription : public CQuonSamples {
   // slider reads 0 and an empty text, and setting it does nothing.
   double GetParameter(std::int32_t index) const noexcept;
   void SetParameter(std::int32_t index, double value);
+  // The parameter index of slider `number`; -1 when none is declared.
+  std::int32_t ParameterOfSlider(std::int32_t number) const noexcept;
+  // Every declared slider into its range.
+  void ClampSlidersToRanges() noexcept;
   std::string GetParameterDisplay(std::int32_t index) const;
   std::string GetParameterName(std::int32_t index) const;
   std::string GetParameterLabel(std::int32_t index) const;

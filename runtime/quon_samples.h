@@ -21,8 +21,9 @@ class CQuonSamples : public CQuonSliders {
   virtual void DoBlock() {}
   virtual void DoSample() {}
 
-  // One host block: the block hook once, then every frame through the sample
-  // hook. Inputs and outputs may be the same buffers.
+  // One host block: the slider changes made since the last block, the block
+  // hook once, then every frame through the sample hook. Inputs and outputs
+  // may be the same buffers.
   void ProcessReplacing(float** inputs, float** outputs, std::int32_t frames) noexcept;
   void ProcessDoubleReplacing(double** inputs, double** outputs, std::int32_t frames) noexcept;
 

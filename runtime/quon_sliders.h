@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The current value of every slider (the effect's controls) and the
-// control-change hook.
+// The current value of every slider (the effect's controls), the
+// control-change hook, and the one path by which a changed slider reaches
+// it (runtime/slider_change_path.h).
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 
 #include "runtime/quon_vest.h"
 #include "runtime/shared_double.h"
+#include "runtime/slider_change_path.h"
 
 class CQuonSliders : public CQuonVeST {
  public:
@@ -21,7 +23,19 @@ class CQuonSliders : public CQuonVeST {
 
   virtual void DoSlider() {}
 
+  // After storing a slider, on any thread: the control hook runs from the
+  // slider values on one thread at a time, at the audio thread's next block
+  // while processing, at once otherwise.
+  void SliderChanged() noexcept { changes_.Changed([this] { DoSlider(); }); }
+  // The audio thread, before each block: the changes made since the last.
+  void ApplySliderChanges() noexcept { changes_.ApplyPending([this] { DoSlider(); }); }
+  // Between resume and suspend an audio thread applies the changes.
+  void SetProcessing(bool processing) noexcept { changes_.SetProcessing(processing); }
+
  protected:
   CQuonSliders() = default;
   ~CQuonSliders() = default;
+
+ private:
+  SliderChangePath changes_;
 };

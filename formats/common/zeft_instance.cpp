@@ -18,8 +18,8 @@
 namespace formats {
 namespace {
 
-const CVeST& PluginOf(const AEffect* effect) {
-  return *static_cast<const CVeST*>(static_cast<AudioEffect*>(effect->object));
+CVeST& PluginOf(const AEffect* effect) {
+  return *static_cast<CVeST*>(static_cast<AudioEffect*>(effect->object));
 }
 
 // Ranges, steps, defaults and option names: VST 2.4 carries none of them,
@@ -61,7 +61,7 @@ ZeftInstance::ZeftInstance(AEffect* effect, HostListener& listener)
   effect_->user = this;
   Dispatch(effOpen);
   const int count = effect_->numParams;
-  hostValues_ = std::make_unique<std::atomic<float>[]>(static_cast<std::size_t>(count));
+  held_ = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     ParameterInfo info = Declaration(effect_, i);
     info.name = Text(effGetParamName, i);
@@ -69,9 +69,6 @@ ZeftInstance::ZeftInstance(AEffect* effect, HostListener& listener)
     info.defaultNormalised = parameter(i);
     parameters_.push_back(std::move(info));
   }
-  hostSeen_.resize(static_cast<std::size_t>(count));
-  hostKnows_.resize(static_cast<std::size_t>(count));
-  TakeHostValues();
   // The first state restore in an instance's life runs the initialisation
   // section, which clears the filters and rebuilds the tables the audio
   // thread reads. Hosts of these formats restore while audio runs (Ardour
@@ -80,6 +77,7 @@ ZeftInstance::ZeftInstance(AEffect* effect, HostListener& listener)
   const std::vector<std::uint8_t> own = saveState();
   restoreState(own.data(), own.size());
   valueDisplay_ = std::make_unique<ValueDisplay>(&HostCallback);
+  PluginOf(effect_).panelEdits = this;
 }
 
 ZeftInstance::~ZeftInstance() {
@@ -147,10 +145,8 @@ float ZeftInstance::parameter(int index) const { return effect_->getParameter(ef
 
 void ZeftInstance::setParameter(int index, float value) noexcept {
   if (index < 0 || index >= parameterCount()) return;
+  if (held_[static_cast<std::size_t>(index)].load(std::memory_order_acquire)) return;
   if (parameter(index) != value) effect_->setParameter(effect_, index, value);
-  // What the effect holds after the host's value (rounded to the step) is
-  // what the host knows of; only the panel makes it differ.
-  hostValues_[static_cast<std::size_t>(index)].store(parameter(index), std::memory_order_release);
 }
 
 std::string ZeftInstance::parameterDisplay(int index) const {
@@ -217,13 +213,12 @@ std::vector<std::uint8_t> ZeftInstance::saveState() {
   return {bytes, bytes + size};
 }
 
-void ZeftInstance::restoreState(const std::uint8_t* bytes, std::size_t size) {
-  if (bytes == nullptr || size == 0 || size > std::numeric_limits<VstInt32>::max()) return;
+bool ZeftInstance::restoreState(const std::uint8_t* bytes, std::size_t size) {
+  if (bytes == nullptr || size == 0 || size > std::numeric_limits<VstInt32>::max()) return false;
   // The plug-in reads from a buffer it may not own for long; a copy is
   // always safe.
   std::vector<std::uint8_t> copy(bytes, bytes + size);
-  Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(size), copy.data());
-  TakeHostValues();
+  return Dispatch(effSetChunk, 0, static_cast<VstIntPtr>(size), copy.data()) != 0;
 }
 
 std::vector<std::uint8_t> ZeftInstance::StateWith(const std::vector<std::uint8_t>& state,
@@ -234,14 +229,6 @@ std::vector<std::uint8_t> ZeftInstance::StateWith(const std::vector<std::uint8_t
   scratch->restoreState(state.data(), state.size());
   for (const auto& [index, value] : values) scratch->setParameter(index, value);
   return scratch->saveState();
-}
-
-// The values a restore brings are the host's own: not edits to report.
-void ZeftInstance::TakeHostValues() {
-  for (int i = 0; i < parameterCount(); ++i) {
-    const float value = parameter(i);
-    hostValues_[static_cast<std::size_t>(i)].store(value, std::memory_order_release);
-  }
 }
 
 bool ZeftInstance::editorSize(int& width, int& height) const {
@@ -264,9 +251,7 @@ bool ZeftInstance::openEditor(void* parentWindow) {
 }
 
 void ZeftInstance::idleEditor() {
-  if (!editorOpen_) return;
-  Dispatch(effEditIdle);
-  ReportPanelEdits();
+  if (editorOpen_) Dispatch(effEditIdle);
 }
 
 const CFrame* ZeftInstance::OpenFrame() const {
@@ -284,27 +269,29 @@ int ZeftInstance::editorEventSource() const {
   return frame == nullptr ? -1 : frame->getEventSource();
 }
 
+// A gesture the hand had not finished ends with the editor, so the host
+// does not wait for a release that will never come.
 void ZeftInstance::closeEditor() {
   if (!editorOpen_) return;
   Dispatch(effEditClose);
   editorOpen_ = false;
+  for (int i = 0; i < parameterCount(); ++i) {
+    if (held_[static_cast<std::size_t>(i)].load(std::memory_order_relaxed)) PanelEditEnded(i);
+  }
 }
 
-// The host's value is read before the effect's: the audio thread stores
-// the effect's value first, so a host change in between can only show up
-// as an edit of the value the host has just given, never of an older one.
-void ZeftInstance::ReportPanelEdits() {
-  for (int i = 0; i < parameterCount(); ++i) {
-    const auto slot = static_cast<std::size_t>(i);
-    const float host = hostValues_[slot].load(std::memory_order_acquire);
-    if (host != hostSeen_[slot]) hostSeen_[slot] = hostKnows_[slot] = host;
-    const float value = parameter(i);
-    if (value == hostKnows_[slot]) continue;
-    hostKnows_[slot] = value;
-    listener_.beginEdit(i);
-    listener_.parameterEdited(i, value);
-    listener_.endEdit(i);
-  }
+void ZeftInstance::PanelEditBegan(int parameter) {
+  held_[static_cast<std::size_t>(parameter)].store(true, std::memory_order_release);
+  listener_.beginEdit(parameter);
+}
+
+void ZeftInstance::PanelEdited(int parameter, double value) {
+  listener_.parameterEdited(parameter, static_cast<float>(value));
+}
+
+void ZeftInstance::PanelEditEnded(int parameter) {
+  held_[static_cast<std::size_t>(parameter)].store(false, std::memory_order_release);
+  listener_.endEdit(parameter);
 }
 
 }  // namespace formats

@@ -1,19 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One ZEFT instance for a plug-in format other than VST 2.4, owned by that
 // format's adapter. It is made by CreateZeftPlugin in the same binary (no
-// file is loaded) and driven only through its VST 2.4 descriptor, as a
-// VST 2.4 host drives it: the effect, the runtime and the editor behave in
-// every format exactly as they do in VST 2.4, and know nothing of formats.
-// What the plug-in asks of its host reaches the adapter's HostListener.
+// file is loaded) and driven through its VST 2.4 descriptor, as a VST 2.4
+// host drives it: the effect, the runtime and the editor behave in every
+// format exactly as they do in VST 2.4, and know nothing of formats. Being
+// in the same binary, it also reads what VST 2.4 cannot carry from the
+// plug-in object: the sliders' declarations (ranges, steps, options), the
+// editor's frame, and the panel's gestures (plugin/panel_edits.h), which
+// VST 2.4 hosts are not told. What the plug-in asks of its host reaches the
+// adapter's HostListener.
 //
 // Values cross the boundary as VST 2.4 has them: parameters normalised to
 // 0..1 as floats (ParameterInfo maps them to the effect's units), audio as
 // two input and two output channels, state as the chunk's bytes.
 //
-// Threads, as in VST 2.4: process() and setParameter() on the audio thread;
-// the editor calls on the editor's thread; everything else on the main
-// thread while process() does not run. parameter() and the texts are safe
-// on any thread.
+// Threads: process() on the audio thread; setParameter() and restoreState()
+// on any thread, the audio thread included: the value is stored at once
+// and reaches the sound at the start of the next block (or at once while
+// not processing), through the one path every change takes
+// (runtime/slider_change_path.h). The editor calls on the editor's thread;
+// the rest on the main thread while process() does not run. parameter()
+// and the texts are safe on any thread.
 #pragma once
 
 #include <atomic>
@@ -26,6 +33,7 @@
 
 #include "formats/common/host_listener.h"
 #include "formats/common/parameter_info.h"
+#include "plugin/panel_edits.h"
 #include "plugin/vst/aeffect.h"
 
 class CFrame;
@@ -34,7 +42,7 @@ namespace formats {
 
 class ValueDisplay;
 
-class ZeftInstance {
+class ZeftInstance : private PanelEditListener {
  public:
   // Opened and ready to be set up; null when the plug-in cannot be made.
   static std::unique_ptr<ZeftInstance> Create(HostListener& listener) noexcept;
@@ -57,7 +65,9 @@ class ZeftInstance {
   // Parameters. parameter() is getParameter. setParameter is the host's
   // value: as VST 2.4's setParameter it is rounded to the step, except that
   // a value the effect holds already is left alone, so a panel value
-  // between steps that comes back from the host stays as the panel set it.
+  // between steps that comes back from the host stays as the panel set it;
+  // and while the user's hand holds a control on the panel, the host's
+  // values for it are its echoes of the panel's edits, which are ignored.
   float parameter(int index) const;
   void setParameter(int index, float value) noexcept;
   std::string parameterDisplay(int index) const;  // the current value's text
@@ -79,18 +89,19 @@ class ZeftInstance {
   void process(const double* const* inputs, double* const* outputs, int frames) noexcept;
 
   // State: the VST 2.4 chunk's bytes, so a state moves between formats.
-  // Restoring bytes that are not ZEFT's changes nothing.
+  // Bytes that are not ZEFT's are refused (false) and change nothing.
   std::vector<std::uint8_t> saveState();
-  void restoreState(const std::uint8_t* bytes, std::size_t size);
+  bool restoreState(const std::uint8_t* bytes, std::size_t size);
   // A state with some parameters set to other values (index, normalised),
   // made on a second instance: for a host whose values the running
   // instance has not taken yet. This instance is not touched.
   static std::vector<std::uint8_t> StateWith(const std::vector<std::uint8_t>& state,
                                              const std::vector<std::pair<int, float>>& values);
 
-  // Editor. idleEditor() runs the editor's idle and then reports values the
-  // panel changed since the last idle to the listener (the panel itself
-  // tells no host), each as one edit gesture.
+  // Editor. What the hand does on the panel reaches the listener as it
+  // happens, on the editor's thread: beginEdit when a control is pressed,
+  // parameterEdited for each value it sets, endEdit when it is released
+  // (or the editor closes). Host changes are never reported back.
   bool editorSize(int& width, int& height) const;
   // The scale the host's screen wants (1 = 96 dots per inch), as VST 2.4's
   // 'PreS' request gives it: an open editor takes it at once and asks the
@@ -121,8 +132,10 @@ class ZeftInstance {
   std::string Text(VstInt32 opcode, VstInt32 index = 0) const;
   // The open editor's toolkit frame; null while closed.
   const CFrame* OpenFrame() const;
-  void ReportPanelEdits();
-  void TakeHostValues();
+  // PanelEditListener, on the editor's thread.
+  void PanelEditBegan(int parameter) override;
+  void PanelEdited(int parameter, double value) override;
+  void PanelEditEnded(int parameter) override;
 
   AEffect* effect_;
   HostListener& listener_;
@@ -132,12 +145,9 @@ class ZeftInstance {
   int blockSize_ = 1024;
   bool running_ = false;
   bool editorOpen_ = false;
-  // The value each parameter last had from the host, published by
-  // setParameter after the effect holds it; and, on the editor's thread,
-  // the host value seen at the last idle and the value the host knows of.
-  std::unique_ptr<std::atomic<float>[]> hostValues_;
-  std::vector<float> hostSeen_;
-  std::vector<float> hostKnows_;
+  // Whether the hand holds each parameter's control: written on the
+  // editor's thread, read by setParameter on any thread.
+  std::unique_ptr<std::atomic<bool>[]> held_;
 };
 
 }  // namespace formats

@@ -46,8 +46,7 @@ std::unique_ptr<Lv2Plugin> Lv2Plugin::Create(double sampleRate,
   const auto count = static_cast<std::size_t>(plugin->instance_->parameterCount());
   plugin->controls_.assign(count, nullptr);
   // Not a number: every port's first value is a change.
-  plugin->seen_ = std::make_unique<std::atomic<float>[]>(count);
-  for (std::size_t i = 0; i < count; ++i) plugin->seen_[i].store(std::nanf(""));
+  plugin->seen_.assign(count, std::nanf(""));
   plugin->instance_->setSampleRate(sampleRate);
   plugin->instance_->setBlockSize(BlockSize(features, map));
   return plugin;
@@ -81,11 +80,13 @@ void Lv2Plugin::Run(std::uint32_t frames) noexcept {
 // the UI writes back what the panel set between steps, and the effect must
 // keep it rather than round it to the step.
 void Lv2Plugin::ApplyControls() noexcept {
+  const bool adopt = adoptPorts_.exchange(false, std::memory_order_acquire);
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     if (controls_[i] == nullptr) continue;
     const float value = *controls_[i];
-    if (value == seen_[i].load(std::memory_order_relaxed)) continue;
-    seen_[i].store(value, std::memory_order_relaxed);
+    if (value == seen_[i]) continue;
+    seen_[i] = value;
+    if (adopt) continue;
     const int index = static_cast<int>(i);
     const ParameterInfo& info = instance_->parameters()[i];
     if (value == static_cast<float>(info.ToPlain(instance_->parameter(index)))) continue;
@@ -93,27 +94,10 @@ void Lv2Plugin::ApplyControls() noexcept {
   }
 }
 
-std::vector<std::uint8_t> Lv2Plugin::State() {
-  std::vector<std::pair<int, float>> pending;
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    if (controls_[i] == nullptr) continue;
-    const int index = static_cast<int>(i);
-    const ParameterInfo& info = instance_->parameters()[i];
-    const float value = *controls_[i];
-    if (value == seen_[i].load(std::memory_order_relaxed)) continue;
-    if (value != static_cast<float>(info.ToPlain(instance_->parameter(index)))) {
-      pending.emplace_back(index, info.ToNormalised(value));
-    }
-  }
-  const std::vector<std::uint8_t> state = instance_->saveState();
-  return pending.empty() ? state : ZeftInstance::StateWith(state, pending);
-}
-
-void Lv2Plugin::Restore(const std::uint8_t* bytes, std::size_t size) {
-  instance_->restoreState(bytes, size);
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    if (controls_[i] != nullptr) seen_[i].store(*controls_[i], std::memory_order_relaxed);
-  }
+bool Lv2Plugin::Restore(const std::uint8_t* bytes, std::size_t size) {
+  if (!instance_->restoreState(bytes, size)) return false;
+  adoptPorts_.store(true, std::memory_order_release);
+  return true;
 }
 
 void Lv2Plugin::beginEdit(int index) {

@@ -3,7 +3,8 @@
 // straight to the instance; a control port's value applies at the start of
 // the block in which it changed, as a VST 2.4 host's setParameter does, so
 // a render with the same settings and blocks equals the VST 2.4 one bit for
-// bit.
+// bit. Port buffers are read in run() only, as LV2 asks: run() keeps its
+// own copy of the values it has applied.
 #pragma once
 
 #include <lv2/core/lv2.h>
@@ -30,12 +31,14 @@ class Lv2Plugin final : public HostListener {
   void Run(std::uint32_t frames) noexcept;
 
   ZeftInstance& instance() { return *instance_; }
-  // The state to save: the instance's, with the values of control ports
-  // that changed since the last block or restore where the instance has not
-  // taken them yet. Safe beside run(): nothing is written.
-  std::vector<std::uint8_t> State();
-  // Restores a state; the ports' values then are not changes to apply.
-  void Restore(const std::uint8_t* bytes, std::size_t size);
+  // The state to save: the instance's, which holds every port value run()
+  // has applied. Safe beside run().
+  std::vector<std::uint8_t> State() { return instance_->saveState(); }
+  // Restores a state; false for bytes that are not ZEFT's, which change
+  // nothing. The ports' values at the next block are then taken as they
+  // are, not as changes, so a state keeps its settings against ports the
+  // host did not set.
+  bool Restore(const std::uint8_t* bytes, std::size_t size);
   // 0 without urid:map.
   LV2_URID chunkKey() const { return chunkKey_; }
   LV2_URID chunkType() const { return chunkType_; }
@@ -59,9 +62,10 @@ class Lv2Plugin final : public HostListener {
   std::array<const float*, kChannels> inputs_{};
   std::array<float*, kChannels> outputs_{};
   std::vector<const float*> controls_;
-  // Each control port's value at the last block or restore; atomic, as
-  // State() reads it beside run().
-  std::unique_ptr<std::atomic<float>[]> seen_;
+  // Each control port's value at the last block: run()'s own.
+  std::vector<float> seen_;
+  // Set by a restore on the host's thread, taken by the next run().
+  std::atomic<bool> adoptPorts_{false};
   HostListener* editorListener_ = nullptr;
 };
 

@@ -35,7 +35,10 @@ LV2_State_Status Restore(LV2_Handle handle, LV2_State_Retrieve_Function retrieve
     const void* data = retrieve(state, plugin.chunkKey(), &size, &type, &flags);
     if (data == nullptr) return LV2_STATE_ERR_NO_PROPERTY;
     if (type != plugin.chunkType()) return LV2_STATE_ERR_BAD_TYPE;
-    plugin.Restore(static_cast<const std::uint8_t*>(data), size);
+    // Bytes that are not ZEFT's state are refused, and change nothing.
+    if (!plugin.Restore(static_cast<const std::uint8_t*>(data), size)) {
+      return LV2_STATE_ERR_UNKNOWN;
+    }
     return LV2_STATE_SUCCESS;
   } catch (...) {
     return LV2_STATE_ERR_UNKNOWN;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The component's buses and the audio processor: one stereo input and one
 // stereo output, 32-bit or 64-bit samples, no latency, and the host's
-// parameter changes taken at the start of the block they come with.
+// parameter changes, each applied at its own frame.
 #include <algorithm>
 #include <cstring>
 #include <thread>
 
+#include "formats/vst3/automation_points.h"
 #include "formats/vst3/utf16.h"
 #include "formats/vst3/vst3_effect.h"
 
@@ -137,23 +138,6 @@ uint32 Vst3Effect::getProcessContextRequirements() {
          IProcessContextRequirements::kNeedTransportState;
 }
 
-// The last point of each queue is the value the parameter ends the block
-// with; it applies from the block's first frame.
-void Vst3Effect::takeParameterChanges(IParameterChanges* changes) {
-  if (changes == nullptr) return;
-  const int32 count = changes->getParameterCount();
-  for (int32 i = 0; i < count; ++i) {
-    IParamValueQueue* queue = changes->getParameterData(i);
-    if (queue == nullptr || !knownParameter(queue->getParameterId())) continue;
-    const int32 points = queue->getPointCount();
-    int32 offset = 0;
-    ParamValue value = 0.0;
-    if (points > 0 && queue->getPoint(points - 1, offset, value) == kResultOk) {
-      instance_->setParameter(static_cast<int>(queue->getParameterId()), static_cast<float>(value));
-    }
-  }
-}
-
 // The block's transport is for the thread processing it, while it does:
 // outside a block (a resume, a restore on the host's thread) there is none,
 // and the audio thread's next block cannot change it under a reader.
@@ -187,10 +171,22 @@ void Vst3Effect::readTransport(const ProcessContext* context) {
 
 // Silence flags on the input change nothing: the detectors run on through
 // silence, as they do in VST 2.4, so what follows sounds the same.
+//
+// The block is processed in parts split at the frames where automation
+// points fall, each point applied from its own frame on: ZEFT's output does
+// not depend on how a signal is cut into blocks, so this is the sound of
+// the VST 2.4 build given the same values at the same frames.
 tresult Vst3Effect::process(ProcessData& data) {
   if (instance_ == nullptr || !active_) return kNotInitialized;
-  takeParameterChanges(data.inputParameterChanges);
-  if (data.numSamples <= 0) return kResultOk;  // a call that only carries parameter changes
+  AutomationPoints points(data.inputParameterChanges,
+                          [this](ParamID id) { return knownParameter(id); });
+  const auto apply = [this](ParamID id, ParamValue value) {
+    instance_->setParameter(static_cast<int>(id), static_cast<float>(value));
+  };
+  if (data.numSamples <= 0) {  // a call that only carries parameter changes
+    points.ApplyUpTo(AutomationPoints::kPastEveryPoint, 0, apply);
+    return kResultOk;
+  }
   if (data.numInputs < 1 || data.numOutputs < 1 || data.inputs == nullptr ||
       data.outputs == nullptr || data.inputs[0].numChannels < kChannels ||
       data.outputs[0].numChannels < kChannels) {
@@ -198,22 +194,38 @@ tresult Vst3Effect::process(ProcessData& data) {
   }
   const AudioBusBuffers& in = data.inputs[0];
   AudioBusBuffers& out = data.outputs[0];
-  const int frames = data.numSamples;
+  const int32 frames = data.numSamples;
   const bool is32 = data.symbolicSampleSize == kSample32 && HasChannels(in.channelBuffers32) &&
-                      HasChannels(out.channelBuffers32);
+                    HasChannels(out.channelBuffers32);
   const bool is64 = data.symbolicSampleSize == kSample64 && HasChannels(in.channelBuffers64) &&
-                     HasChannels(out.channelBuffers64);
+                    HasChannels(out.channelBuffers64);
   if (!is32 && !is64) return kInvalidArgument;
   readTransport(data.processContext);
-  if (is32) {
-    instance_->process(in.channelBuffers32, out.channelBuffers32, frames);
-    out.silenceFlags = SilentChannels(out.channelBuffers32, frames);
-  } else {
-    instance_->process(in.channelBuffers64, out.channelBuffers64, frames);
-    out.silenceFlags = SilentChannels(out.channelBuffers64, frames);
+  for (int32 done = 0; done < frames;) {
+    const int32 next = points.ApplyUpTo(done, frames, apply);
+    if (is32) {
+      processPart(in.channelBuffers32, out.channelBuffers32, done, next - done);
+    } else {
+      processPart(in.channelBuffers64, out.channelBuffers64, done, next - done);
+    }
+    done = next;
   }
+  // Points at or past the block's end (a host's mistake) take effect from
+  // the next block.
+  points.ApplyUpTo(AutomationPoints::kPastEveryPoint, frames, apply);
+  out.silenceFlags = is32 ? SilentChannels(out.channelBuffers32, frames)
+                          : SilentChannels(out.channelBuffers64, frames);
   blockThread_.store(std::thread::id{}, std::memory_order_relaxed);
   return kResultOk;
+}
+
+template <typename Sample>
+void Vst3Effect::processPart(Sample* const* inputs, Sample* const* outputs, int32 from,
+                             int32 count) {
+  if (count <= 0) return;
+  const Sample* in[kChannels] = {inputs[0] + from, inputs[1] + from};
+  Sample* out[kChannels] = {outputs[0] + from, outputs[1] + from};
+  instance_->process(in, out, count);
 }
 
 }  // namespace formats

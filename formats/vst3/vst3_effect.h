@@ -3,10 +3,11 @@
 // processor and its edit controller at once, around one ZEFT instance. A
 // single object shares the instance without messages between a processor
 // and a controller, and hosts find the controller by asking the component
-// for it. The processor takes the host's parameter changes at the start of
-// each block, as VST 2.4 hosts apply theirs between blocks, so the sound
-// is the VST 2.4 build's; the controller reads the same instance, and
-// edits made on the panel go to the host's component handler.
+// for it. The processor applies each of the host's automation points at its
+// own frame, so the sound is the VST 2.4 build's given the same values at
+// the same frames; the controller's setters store values the next block
+// applies (one path for every change, formats/common/zeft_instance.h), and
+// the user's gestures on the panel go to the host's component handler.
 #pragma once
 
 #include <atomic>
@@ -103,7 +104,9 @@ class Vst3Effect final
   void displayChanged() override;
 
   bool knownParameter(vst3::ParamID id) const;
-  void takeParameterChanges(vst3::IParameterChanges* changes);
+  template <typename Sample>
+  void processPart(Sample* const* inputs, Sample* const* outputs, vst3::int32 from,
+                   vst3::int32 count);
   void readTransport(const vst3::ProcessContext* context);
 
   std::unique_ptr<ZeftInstance> instance_;

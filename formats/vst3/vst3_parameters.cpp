@@ -78,11 +78,12 @@ ParamValue Vst3Effect::getParamNormalized(ParamID id) {
   return knownParameter(id) ? instance_->parameter(static_cast<int>(id)) : 0.0;
 }
 
-// The controller is the processor too, so a value set here is the sound's
-// and the state's at once, as VST 2.4's setParameter is. Hosts rely on it:
-// they set the controller before they save the component's state. The
-// host brings the same value with its next block too, where it changes
-// nothing more.
+// The controller is the processor too, so a value set here is the state's
+// at once, as VST 2.4's setParameter is; hosts rely on it: they set the
+// controller before they save the component's state. Hosts call it on their
+// UI thread while blocks run, so the sound takes it at the next block,
+// through the same path as the block's own points. The host brings the
+// same value with its next block too, where it changes nothing more.
 tresult Vst3Effect::setParamNormalized(ParamID id, ParamValue value) {
   if (!knownParameter(id)) return kInvalidArgument;
   instance_->setParameter(static_cast<int>(id), static_cast<float>(value));

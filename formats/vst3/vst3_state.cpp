@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state: the VST 2.4 chunk's bytes. Component and controller are one
 // object around one instance, so the controller's state is the
-// component's, and restoring either restores the instance.
+// component's, and restoring either restores the instance. Bytes that are
+// not ZEFT's are refused and leave the instance as it was.
 #include "formats/vst3/state_stream.h"
 #include "formats/vst3/vst3_effect.h"
 #include "plugin/guarded.h"
@@ -22,8 +23,7 @@ tresult Vst3Effect::setState(IBStream* state) {
   return Guarded(kOutOfMemory, [&] {
     const auto bytes = ReadState(state);
     if (!bytes || bytes->empty()) return kResultFalse;
-    instance_->restoreState(bytes->data(), bytes->size());
-    return kResultOk;
+    return instance_->restoreState(bytes->data(), bytes->size()) ? kResultOk : kResultFalse;
   });
 }
 

@@ -145,26 +145,26 @@ TEST_F(FormatCoreTest, HostValuesRoundToStepsButLeaveThePanelsValue) {
   EXPECT_EQ(runtime().SliderValues[2], 5.0);
 }
 
-TEST_F(FormatCoreTest, ReportsPanelChangesAsEditsAndNotTheHostsOwn) {
+// Edits are what the hand does on the panel, said by the panel itself: a
+// value that changes by the host's hand, whatever the thread, is none.
+TEST_F(FormatCoreTest, ReportsOnlyTheHandsGesturesAsEdits) {
   ASSERT_TRUE(instance->openEditor(nullptr));  // off screen
   instance->setParameter(0, 0.25f);
-  instance->idleEditor();
+  runtime().SliderValues[2] = 3.35;
+  for (int i = 0; i < 3; ++i) instance->idleEditor();
   EXPECT_TRUE(listener.edits.empty());
 
-  runtime().SliderValues[2] = 3.35;
-  instance->idleEditor();
-  instance->idleEditor();
-  const std::vector<Edit> expected = {{'b', 1, 0.0f}, {'e', 1, 0.335f}, {'n', 1, 0.0f}};
+  auto* plugin = static_cast<CVeST*>(instance->effect()->object);
+  plugin->panelEdits->PanelEditBegan(1);
+  plugin->panelEdits->PanelEdited(1, 0.4);
+  // While the hand holds the control, the host's values are its echoes.
+  instance->setParameter(1, 0.9f);
+  EXPECT_EQ(runtime().SliderValues[2], 3.35);
+  plugin->panelEdits->PanelEditEnded(1);
+  const std::vector<Edit> expected = {{'b', 1, 0.0f}, {'e', 1, 0.4f}, {'n', 1, 0.0f}};
   EXPECT_EQ(listener.edits, expected);
-
-  // The host takes the edit and hands it back; then the panel returns to
-  // the old value, which the host no longer has.
-  listener.edits.clear();
-  instance->setParameter(1, 0.335f);
-  runtime().SliderValues[2] = 0.0;
-  instance->idleEditor();
-  const std::vector<Edit> back = {{'b', 1, 0.0f}, {'e', 1, 0.0f}, {'n', 1, 0.0f}};
-  EXPECT_EQ(listener.edits, back);
+  instance->setParameter(1, 0.9f);
+  EXPECT_EQ(runtime().SliderValues[2], 9.0);
   instance->closeEditor();
 }
 

@@ -468,9 +468,10 @@ void ShimEffect::setParameter(VstInt32 index, float value) {
   PendingValue& pending = pending_[static_cast<std::size_t>(index)];
   pending.value.store(value, std::memory_order_relaxed);
   pending.set.store(true, std::memory_order_release);
-  // A stopped processor gets no blocks to carry the value; the controller
-  // then takes it at once, as the host's own view of the parameter.
-  if (!active_) controller_->setParamNormalized(idOf(index), value);
+  // The controller is the host's own view of the parameter, and a plug-in
+  // whose controller is a class of its own learns of the value only here:
+  // the processor's blocks carry it to the sound, never to the controller.
+  controller_->setParamNormalized(idOf(index), value);
 }
 
 float ShimEffect::getParameter(VstInt32 index) {
