@@ -66,14 +66,18 @@ void TQuonEffect::Knob(const TKnobSpec& spec, TKnobState& knob, SharedDouble& va
                        std::int32_t slider) {
   double v = value;
   const TKnobTouch touch = FollowPointer(spec, panel, knob, v);
+  bool pinned = false;  // a value the knob cannot show, put into its range
   if (!leveler::Equals(knob.shownValue, v)) {
-    v = leveler::Smaller(leveler::Larger(v, spec.min), spec.max);  // NaN becomes min
+    const double shown = leveler::Smaller(leveler::Larger(v, spec.min), spec.max);  // NaN: min
+    pinned = !(shown == v);
+    v = shown;
     knob.frameOffset = FrameOffset(spec, v);
     panel.controlsChanged = 1;
     knob.shownValue = v;
   }
   // The slider first: the audio thread's control hook copies it into the
   // knob's value, which must never go back to an older slider.
+  if (pinned && !touch.wrote) SliderValues[slider] = v;
   const bool changed = touch.wrote && SliderValues[slider] != v;
   if (changed) SliderValues[slider] = v;
   value = v;

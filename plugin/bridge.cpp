@@ -30,15 +30,20 @@ void OnCreate(CVeST* host) noexcept {
 // (plugin/guarded.h): one that fails does nothing, or answers 0 or no chunk.
 
 void OnDestroy(CVeST* host) noexcept { delete VeST_GetRuntime(host); }
-void OnOpen(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoOpen(); }); }
+void OnOpen(CVeST* host) noexcept {
+  Runtime(host).ResetSliderChanges();
+  Guarded([&] { Runtime(host).DoOpen(); });
+}
 
 // Between resume and suspend the audio thread applies slider changes at the
 // start of each block (runtime/slider_change_path.h). The resume's own
 // control hook runs on the resuming thread; one more request makes the
 // first block apply the sliders as they are then, whatever another thread
-// stored meanwhile.
+// stored meanwhile. A suspend applies what no block took, so that nothing
+// waits for the blocks after a later open.
 void OnSuspend(CVeST* host) noexcept {
   Runtime(host).SetProcessing(false);
+  Runtime(host).ApplySliderChanges();
   Guarded([&] { Runtime(host).DoSuspend(); });
 }
 

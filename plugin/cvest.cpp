@@ -50,7 +50,10 @@ CVeST::~CVeST() {
   runtime = nullptr;
 }
 
-void CVeST::open() { Call(callbacks.OnOpen, this); }
+void CVeST::open() {
+  resumed_.store(false, std::memory_order_relaxed);
+  Call(callbacks.OnOpen, this);
+}
 void CVeST::close() { Call(callbacks.OnClose, this); }
 void CVeST::suspend() {
   resumed_.store(false, std::memory_order_relaxed);

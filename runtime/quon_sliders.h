@@ -31,6 +31,8 @@ class CQuonSliders : public CQuonVeST {
   void ApplySliderChanges() noexcept { changes_.ApplyPending([this] { DoSlider(); }); }
   // Between resume and suspend an audio thread applies the changes.
   void SetProcessing(bool processing) noexcept { changes_.SetProcessing(processing); }
+  // At an open, which resets what the control hook computed.
+  void ResetSliderChanges() noexcept { changes_.Reset(); }
 
  protected:
   CQuonSliders() = default;

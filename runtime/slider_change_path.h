@@ -42,6 +42,14 @@ class SliderChangePath {
     }
   }
 
+  // An open: what was asked before it is not for the effect it resets, and
+  // no audio thread processes until a resume. Only while no other thread
+  // applies.
+  void Reset() noexcept {
+    applied_.store(requested_.load(std::memory_order_acquire), std::memory_order_relaxed);
+    SetProcessing(false);
+  }
+
   // Set by the bridge on resume, cleared on suspend.
   void SetProcessing(bool processing) noexcept {
     processing_.store(processing, std::memory_order_release);

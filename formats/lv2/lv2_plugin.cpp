@@ -80,24 +80,16 @@ void Lv2Plugin::Run(std::uint32_t frames) noexcept {
 // the UI writes back what the panel set between steps, and the effect must
 // keep it rather than round it to the step.
 void Lv2Plugin::ApplyControls() noexcept {
-  const bool adopt = adoptPorts_.exchange(false, std::memory_order_acquire);
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     if (controls_[i] == nullptr) continue;
     const float value = *controls_[i];
     if (value == seen_[i]) continue;
     seen_[i] = value;
-    if (adopt) continue;
     const int index = static_cast<int>(i);
     const ParameterInfo& info = instance_->parameters()[i];
     if (value == static_cast<float>(info.ToPlain(instance_->parameter(index)))) continue;
     instance_->setParameter(index, info.ToNormalised(value));
   }
-}
-
-bool Lv2Plugin::Restore(const std::uint8_t* bytes, std::size_t size) {
-  if (!instance_->restoreState(bytes, size)) return false;
-  adoptPorts_.store(true, std::memory_order_release);
-  return true;
 }
 
 void Lv2Plugin::beginEdit(int index) {

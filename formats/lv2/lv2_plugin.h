@@ -11,7 +11,6 @@
 #include <lv2/urid/urid.h>
 
 #include <array>
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -35,10 +34,12 @@ class Lv2Plugin final : public HostListener {
   // has applied. Safe beside run().
   std::vector<std::uint8_t> State() { return instance_->saveState(); }
   // Restores a state; false for bytes that are not ZEFT's, which change
-  // nothing. The ports' values at the next block are then taken as they
-  // are, not as changes, so a state keeps its settings against ports the
-  // host did not set.
-  bool Restore(const std::uint8_t* bytes, std::size_t size);
+  // nothing. A port that changes after the last block still applies at the
+  // next: a host that sets the ports and restores a state saved before any
+  // block (Ardour reloading a session it built) plays the ports' values.
+  bool Restore(const std::uint8_t* bytes, std::size_t size) {
+    return instance_->restoreState(bytes, size);
+  }
   // 0 without urid:map.
   LV2_URID chunkKey() const { return chunkKey_; }
   LV2_URID chunkType() const { return chunkType_; }
@@ -64,8 +65,6 @@ class Lv2Plugin final : public HostListener {
   std::vector<const float*> controls_;
   // Each control port's value at the last block: run()'s own.
   std::vector<float> seen_;
-  // Set by a restore on the host's thread, taken by the next run().
-  std::atomic<bool> adoptPorts_{false};
   HostListener* editorListener_ = nullptr;
 };
 

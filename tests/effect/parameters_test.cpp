@@ -23,9 +23,14 @@ class CountingLeveler : public TQuonEffect {
   int sliderRuns = 0;
 };
 
+// Set up at 44.1 kHz, then suspended: with no audio thread to take a
+// change, the host's own call runs the control section.
 class ParameterTest : public testing::Test {
  protected:
-  ParameterTest() { driver.Start(); }
+  ParameterTest() {
+    driver.Start();
+    driver.Suspend();
+  }
 
   CountingLeveler* leveler = new CountingLeveler;
   EffectDriver driver{leveler};
@@ -79,6 +84,25 @@ TEST_F(ParameterTest, AChangeRunsTheControlSectionOnceAndTheSameValueNever) {
   EXPECT_DOUBLE_EQ(leveler->controls.makeupGain, 3.1622776601683795);
   driver.SetParameter(1, 0.5f);
   driver.SetParameter(1, 0.504f);  // rounds to the same step
+  EXPECT_EQ(leveler->sliderRuns, before + 1);
+}
+
+// While resumed, the audio thread runs the control section at the start of
+// the next block, once for every change made since the last.
+TEST_F(ParameterTest, WhileResumedChangesRunTheControlSectionAtTheNextBlock) {
+  driver.Resume();
+  float silence[64] = {}, out[2][64];
+  driver.ProcessFloat(silence, silence, out[0], out[1], 64);
+  const int before = leveler->sliderRuns;
+  driver.SetParameter(1, 0.5f);
+  driver.SetParameter(0, 1.0f);
+  EXPECT_EQ(leveler->sliderRuns, before);
+  EXPECT_EQ(driver.GetParameter(1), 0.5f);
+  driver.ProcessFloat(silence, silence, out[0], out[1], 64);
+  EXPECT_EQ(leveler->sliderRuns, before + 1);
+  EXPECT_DOUBLE_EQ(leveler->controls.makeupGain, 3.1622776601683795);
+  EXPECT_DOUBLE_EQ(leveler->controls.drive, 316.22776601683796);
+  driver.ProcessFloat(silence, silence, out[0], out[1], 64);
   EXPECT_EQ(leveler->sliderRuns, before + 1);
 }
 

@@ -131,6 +131,7 @@ class Lv2Session : public testing::Test {
 
 TEST_F(Lv2Session, AStateOutsideTheRangesPlaysAsTheClampedState) {
   const Stereo music = Music(kSignal);
+  plugin->Run(0);  // the ports as the host set them, taken before the state
   const std::vector<std::uint8_t> bad = ChunkOf({-1, 1e6f, 5, 10, 0});
   ASSERT_TRUE(plugin->Restore(bad.data(), bad.size()));
   Stereo rendered{std::vector<float>(music.left.size()), std::vector<float>(music.left.size())};

@@ -68,14 +68,20 @@ TEST_F(Lv2AdapterTest, StateSavesRestoresAndSavesTheSameBytes) {
 }
 
 // A host may save before any block has run, as Ardour does when it builds
-// a session: the state holds the ports' values all the same.
-TEST_F(Lv2AdapterTest, StateHoldsPortValuesNoBlockHasTakenYet) {
-  Instance set(bundle, map);
-  set.controls = {7.0f, 6.0f, 3.0f, 4.0f, 2.0f};
+// a session, and the ports are not the plug-in's to read then. Reloaded,
+// with the ports set as the host saved them, it plays the ports' values.
+TEST_F(Lv2AdapterTest, ASessionSavedBeforeAnyBlockReloadsWithItsPortValues) {
+  Instance built(bundle, map);
+  built.controls = {7.0f, 6.0f, 3.0f, 4.0f, 2.0f};
+  const std::vector<StoredProperty> saved = built.Save();
+  Instance reloaded(bundle, map);
+  reloaded.controls = built.controls;
+  EXPECT_EQ(reloaded.Restore(saved), LV2_STATE_SUCCESS);
+  reloaded.Run(1);
   Instance run(bundle, map);
-  run.controls = set.controls;
+  run.controls = built.controls;
   run.Run(1);
-  EXPECT_EQ(ChunkOf(set.Save()), ChunkOf(run.Save()));
+  EXPECT_EQ(ChunkOf(reloaded.Save()), ChunkOf(run.Save()));
 }
 
 TEST_F(Lv2AdapterTest, RestoreRefusesAStateWithoutTheChunk) {

@@ -202,7 +202,8 @@ TEST(KnobPictureTest, AHostChangeIsComputedOnTheNextDraw) {
   EXPECT_EQ(leveler.panel.controlsChanged, 0.0);
 }
 
-// A restored state is taken as it is; the knobs pin what cannot be shown.
+// A slider value the knobs cannot show (no host or state can set one now)
+// is pinned into the range when drawn.
 TEST(KnobPictureTest, ValuesOutOfRangeAreClampedWhenDrawn) {
   PanelPlugin p;
   TQuonEffect& leveler = p.Leveler();

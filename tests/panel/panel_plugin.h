@@ -23,7 +23,14 @@ class PanelPlugin {
 
   VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                      float opt = 0.0f) const;
-  void Resume() const { Dispatch(effMainsChanged, 0, 1); }
+  // The resume's initialization and settings, then a suspend: no audio
+  // thread runs here to take changes at its blocks, so each change applies
+  // on the thread that makes it, as on the one thread the panel's rules
+  // are written for.
+  void Resume() const {
+    Dispatch(effMainsChanged, 0, 1);
+    Dispatch(effMainsChanged, 0, 0);
+  }
   void OpenEditor() const { Dispatch(effEditOpen); }
   // The host's word on the editor's scale ('PreS'); the plug-in's answer.
   VstIntPtr AskScale(float scale) const;

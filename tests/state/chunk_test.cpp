@@ -128,7 +128,7 @@ TEST_F(ChunkTest, ChunksThatAreNotOursChangeNothing) {
   for (const std::vector<unsigned char>& chunk :
        {std::vector<unsigned char>{}, std::vector<unsigned char>{0x00, 0x00, 0x7A},
         Bytes(wrongMarker), Bytes({std::numeric_limits<float>::quiet_NaN(), 2.0f})}) {
-    EXPECT_EQ(Restore(chunk), static_cast<VstIntPtr>(chunk.size()));
+    EXPECT_EQ(Restore(chunk), 0);  // refused
   }
   EXPECT_EQ(Slider(1), 4.0);
   EXPECT_EQ(counting->sliderRuns, 0);
@@ -169,7 +169,7 @@ TEST_F(ChunkTest, NonFiniteValuesLeaveTheirSlidersAsTheyWere) {
 TEST_F(ChunkTest, NegativeByteCountIsAnEmptyChunk) {
   std::vector<unsigned char> chunk = Bytes({-1000.0f, 9.0f});
   counting->sliderRuns = 0;
-  EXPECT_EQ(Dispatch(effSetChunk, 0, -8, chunk.data()), -8);
+  EXPECT_EQ(Dispatch(effSetChunk, 0, -8, chunk.data()), 0);
   EXPECT_EQ(Slider(1), 0.0);
   EXPECT_EQ(counting->sliderRuns, 0);
 }

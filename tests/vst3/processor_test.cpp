@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "effect/quon_effect.h"
@@ -131,7 +132,8 @@ class Vst24 {
 
 // Settings at the first block, automation later: each change comes with the
 // block it is meant for, in VST3 at an offset within it (where VST3 hosts
-// put automation points), in VST 2.4 before the block.
+// put automation points), in VST 2.4 between the parts of the block that
+// the offset splits.
 struct Automation {
   int block;
   std::vector<Change> changes;
@@ -149,7 +151,7 @@ class ProcessMatchesVst24 : public testing::Test {};
 using SampleTypes = testing::Types<float, double>;
 TYPED_TEST_SUITE(ProcessMatchesVst24, SampleTypes);
 
-TYPED_TEST(ProcessMatchesVst24, BitForBitWithTheSameChangesAtTheSameBlocks) {
+TYPED_TEST(ProcessMatchesVst24, BitForBitWithTheSameChangesAtTheSameFrames) {
   using Sample = TypeParam;
   const auto signal = zeft::reference::MusicMix(48000 * 3, 48000.0);
   std::vector<Sample> left(signal.left.begin(), signal.left.end());
@@ -164,20 +166,32 @@ TYPED_TEST(ProcessMatchesVst24, BitForBitWithTheSameChangesAtTheSameBlocks) {
   std::size_t at = 0;
   for (int block = 0; at < frames; ++block) {
     changes.clear();
+    // VST 2.4 is given each value between the parts of the block that its
+    // point's frame splits.
+    std::map<int, std::vector<Change>> byFrame;
     for (const Automation& a : kAutomation) {
       if (a.block != block) continue;
       Fill(changes, a.changes);
-      for (const Change& c : a.changes) {
-        vst2.SetParameter(static_cast<VstInt32>(c.id), static_cast<float>(c.value));
-      }
+      for (const Change& c : a.changes) byFrame[c.offset].push_back(c);
     }
     const int n = static_cast<int>(
         std::min<std::size_t>(kBlockSizes[block % std::size(kBlockSizes)], frames - at));
     Sample* in[] = {&left[at], &right[at]};
     Sample* out3[] = {&vst3Left[at], &vst3Right[at]};
-    Sample* out2[] = {&vst2Left[at], &vst2Right[at]};
     ASSERT_EQ(vst3.Process(in, out3, n, &changes), kResultOk);
-    vst2.Process(in, out2, n);
+    int done = 0;
+    for (auto point = byFrame.begin(); done < n;) {
+      for (; point != byFrame.end() && point->first <= done; ++point) {
+        for (const Change& c : point->second) {
+          vst2.SetParameter(static_cast<VstInt32>(c.id), static_cast<float>(c.value));
+        }
+      }
+      const int next = point == byFrame.end() ? n : std::min(point->first, n);
+      Sample* partIn[] = {&left[at + done], &right[at + done]};
+      Sample* partOut[] = {&vst2Left[at + done], &vst2Right[at + done]};
+      vst2.Process(partIn, partOut, next - done);
+      done = next;
+    }
     at += static_cast<std::size_t>(n);
   }
   EXPECT_TRUE(vst3Left == vst2Left);

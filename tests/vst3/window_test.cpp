@@ -102,15 +102,13 @@ TEST_F(Vst3WindowTest, TheHostsRunLoopCarriesTheEditorWhileItIsOpen) {
 TEST_F(Vst3WindowTest, ADragOnGainIsAnEditOfTheHostsGain) {
   ASSERT_NO_FATAL_FAILURE(DragGainUp());
   EXPECT_EQ(Gain(), 0.2f);
+  // One gesture: a begin at the press, the values, an end at the release.
   const std::vector<Edit>& edits = effect_.handler.edits;
   ASSERT_GE(edits.size(), 3u);
-  ASSERT_EQ(edits.size() % 3, 0u);
-  for (std::size_t i = 0; i < edits.size(); i += 3) {
-    EXPECT_EQ(edits[i].kind, 'b');
-    EXPECT_EQ(edits[i + 1].kind, 'p');
-    EXPECT_EQ(edits[i + 2].kind, 'e');
-    for (std::size_t k = i; k < i + 3; ++k) EXPECT_EQ(edits[k].id, 1u);
-  }
+  EXPECT_EQ(edits.front().kind, 'b');
+  EXPECT_EQ(edits.back().kind, 'e');
+  for (std::size_t i = 1; i + 1 < edits.size(); ++i) EXPECT_EQ(edits[i].kind, 'p');
+  for (const Edit& edit : edits) EXPECT_EQ(edit.id, 1u);
   EXPECT_EQ(edits[edits.size() - 2].value, 0.2f);
 }
 
