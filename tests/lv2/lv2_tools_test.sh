@@ -1,60 +1,67 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The LV2 bundle in Debian's LV2 tools: its Turtle parses (serdi), lv2info
-# lists ZEFT with its ports, ranges, steps, option names and units, and
-# lv2apply renders the demo music bit for bit as `zeft-host process` on
-# the VST 2.4 plug-in with the same settings and blocks.
-# Usage: lv2_tools_test.sh BUNDLE ZEFT_HOST RENDER_CHECK
+# The LV2 bundle in Debian's LV2 tools, one case at a time:
+#   lv2_tools_test.sh CASE BUNDLE ZEFT_HOST RENDER_CHECK
+#   describe  its Turtle parses (serdi), and lv2info lists ZEFT with its
+#             ports, ranges, steps, option names and units
+#   lv2apply  lv2apply renders the demo music bit for bit as `zeft-host
+#             process` on the VST 2.4 plug-in with the same settings and
+#             blocks
 set -u
-bundle=$1 host=$2 check=$3
+case_name=$1 bundle=$2 host=$3 check=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-for ttl in manifest.ttl ZEFT.ttl; do
-  serdi -i turtle "$bundle/$ttl" >/dev/null 2>"$work/serdi" || fail "$ttl: $(cat "$work/serdi")"
-done
 
 # The bundle alone on the search path.
 mkdir "$work/lv2"
 ln -s "$(cd "$bundle" && pwd)" "$work/lv2/ZEFT.lv2"
 export LV2_PATH="$work/lv2"
-[ "$(lv2ls)" = "urn:zeft:ZEFT" ] || fail "lv2ls lists: $(lv2ls)"
-lv2info urn:zeft:ZEFT >"$work/info" 2>&1 || fail "lv2info: $(cat "$work/info")"
-# Each port's symbol, name, minimum, maximum and default, in order.
-summary=$(awk '/Symbol:/ { s = $2 } /Name:/ && s { n = substr($0, index($0, $2)) }
-  /Minimum:/ { lo = $2 } /Maximum:/ { hi = $2 }
-  /Default:/ { printf "%s|%s|%s|%s|%s\n", s, n, lo, hi, $2; s = "" }' "$work/info")
-expected="peak|Peak|0.000000|10.000000|0.000000
+
+case $case_name in
+  describe)
+    for ttl in manifest.ttl ZEFT.ttl; do
+      serdi -i turtle "$bundle/$ttl" >/dev/null 2>"$work/serdi" || fail "$ttl: $(cat "$work/serdi")"
+    done
+    [ "$(lv2ls)" = "urn:zeft:ZEFT" ] || fail "lv2ls lists: $(lv2ls)"
+    lv2info urn:zeft:ZEFT >"$work/info" 2>&1 || fail "lv2info: $(cat "$work/info")"
+    # Each port's symbol, name, minimum, maximum and default, in order.
+    summary=$(awk '/Symbol:/ { s = $2 } /Name:/ && s { n = substr($0, index($0, $2)) }
+      /Minimum:/ { lo = $2 } /Maximum:/ { hi = $2 }
+      /Default:/ { printf "%s|%s|%s|%s|%s\n", s, n, lo, hi, $2; s = "" }' "$work/info")
+    expected="peak|Peak|0.000000|10.000000|0.000000
 gain|Gain|0.000000|10.000000|0.000000
 comp_lim|Comp/Lim|0.000000|10.000000|5.000000
 emphasis|Emphasis|0.000000|10.000000|10.000000
 mode|Mode|0.000000|2.000000|1.000000"
-[ "$summary" = "$expected" ] || fail "lv2info's control ports: $summary"
-for port in "Symbol:      in_left" "Symbol:      in_right" "Symbol:      out_left" \
-            "Symbol:      out_right" '0.0 = "Flat"' '1.0 = "Fat 1"' '2.0 = "Fat 2"' \
-            "lv2core#enumeration" "lv2core#integer" "Has latency:       no" \
-            "Extension Data:    http://lv2plug.in/ns/ext/state#interface" \
-            "Class:  http://lv2plug.in/ns/extensions/ui#X11UI"; do
-  grep -qF "$port" "$work/info" || fail "lv2info does not show $port"
-done
-# Units and steps, as lilv reads them: the numeric ports show two
-# decimals, as the VST 2.4 plug-in does, in 101 steps.
-lv2info -p "$work/described.ttl" urn:zeft:ZEFT >/dev/null 2>&1
-[ "$(grep -c 'units#unit> <urn:zeft:ZEFT#unit0>' "$work/described.ttl")" = 4 ] ||
-  fail "the numeric ports have no unit"
-[ "$(grep -c 'port-props#rangeSteps> 101' "$work/described.ttl")" = 4 ] ||
-  fail "the numeric ports have no steps"
-grep -qF 'units:render "%.2f"' "$bundle/ZEFT.ttl" || fail "the unit does not render two decimals"
-
-# lv2apply runs the plug-in one frame at a time: zeft-host does the same.
-"$host" generate "$work/music.wav" --format float >/dev/null || fail "generate"
-lv2apply -i "$work/music.wav" -o "$work/lv2.wav" -c peak 7 -c gain 6 -c comp_lim 3.3 \
-  -c emphasis 4 -c mode 2 urn:zeft:ZEFT >"$work/apply" 2>&1 || fail "lv2apply: $(cat "$work/apply")"
-"$host" process "$work/music.wav" "$work/vst.wav" --block 1 --set Peak=7 --set Gain=6 \
-  --set Comp/Lim=3.3 --set Emphasis=4 --set "Mode=Fat 2" >"$work/process" 2>&1 ||
-  fail "zeft-host process: $(cat "$work/process")"
-"$check" same "$work/lv2.wav" "$work/vst.wav" 0 >"$work/compare" ||
-  fail "lv2apply differs from zeft-host: $(cat "$work/compare")"
-echo "lv2apply equals zeft-host process: $(cat "$work/compare")"
-echo "lv2 tools: all checks passed"
+    [ "$summary" = "$expected" ] || fail "lv2info's control ports: $summary"
+    for port in "Symbol:      in_left" "Symbol:      in_right" "Symbol:      out_left" \
+                "Symbol:      out_right" '0.0 = "Flat"' '1.0 = "Fat 1"' '2.0 = "Fat 2"' \
+                "lv2core#enumeration" "lv2core#integer" "Has latency:       no" \
+                "Extension Data:    http://lv2plug.in/ns/ext/state#interface" \
+                "Class:  http://lv2plug.in/ns/extensions/ui#X11UI"; do
+      grep -qF "$port" "$work/info" || fail "lv2info does not show $port"
+    done
+    # Units and steps, as lilv reads them: the numeric ports show two
+    # decimals, as the VST 2.4 plug-in does, in 101 steps.
+    lv2info -p "$work/described.ttl" urn:zeft:ZEFT >/dev/null 2>&1
+    [ "$(grep -c 'units#unit> <urn:zeft:ZEFT#unit0>' "$work/described.ttl")" = 4 ] ||
+      fail "the numeric ports have no unit"
+    [ "$(grep -c 'port-props#rangeSteps> 101' "$work/described.ttl")" = 4 ] ||
+      fail "the numeric ports have no steps"
+    grep -qF 'units:render "%.2f"' "$bundle/ZEFT.ttl" || fail "the unit does not render two decimals"
+    ;;
+  lv2apply)
+    # lv2apply runs the plug-in one frame at a time: zeft-host does the same.
+    "$host" generate "$work/music.wav" --format float >/dev/null || fail "generate"
+    lv2apply -i "$work/music.wav" -o "$work/lv2.wav" -c peak 7 -c gain 6 -c comp_lim 3.3 \
+      -c emphasis 4 -c mode 2 urn:zeft:ZEFT >"$work/apply" 2>&1 || fail "lv2apply: $(cat "$work/apply")"
+    "$host" process "$work/music.wav" "$work/vst.wav" --block 1 --set Peak=7 --set Gain=6 \
+      --set Comp/Lim=3.3 --set Emphasis=4 --set "Mode=Fat 2" >"$work/process" 2>&1 ||
+      fail "zeft-host process: $(cat "$work/process")"
+    "$check" same "$work/lv2.wav" "$work/vst.wav" 0 >"$work/compare" ||
+      fail "lv2apply differs from zeft-host: $(cat "$work/compare")"
+    echo "lv2apply equals zeft-host process: $(cat "$work/compare")"
+    ;;
+  *) fail "unknown case $case_name" ;;
+esac
