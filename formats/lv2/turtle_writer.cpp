@@ -132,7 +132,9 @@ class TurtleWriter {
     }
     const std::int32_t version = zeft_.vendorVersion();
     out << "<" << kPluginUri << ">\n"
-        << "\ta lv2:Plugin, lv2:CompressorPlugin ;\n"
+        // doap's maintainer and license describe a doap:Project, which a
+        // plug-in is not by its LV2 classes alone.
+        << "\ta lv2:Plugin, lv2:CompressorPlugin, doap:Project ;\n"
         << "\tdoap:name " << Literal(zeft_.effectName()) << " ;\n"
         << "\tdoap:license <https://spdx.org/licenses/GPL-3.0-or-later> ;\n"
         << "\tdoap:maintainer [ foaf:name " << Literal(zeft_.vendorName()) << " ] ;\n"

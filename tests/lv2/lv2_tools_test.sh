@@ -7,6 +7,7 @@
 #   lv2apply  lv2apply renders the demo music bit for bit as `zeft-host
 #             process` on the VST 2.4 plug-in with the same settings and
 #             blocks
+#   validate  lv2_validate finds no error and no warning in its Turtle
 set -u
 case_name=$1 bundle=$2 host=$3 check=$4
 work=$(mktemp -d)
@@ -62,6 +63,15 @@ mode|Mode|0.000000|2.000000|1.000000"
     "$check" same "$work/lv2.wav" "$work/vst.wav" 0 >"$work/compare" ||
       fail "lv2apply differs from zeft-host: $(cat "$work/compare")"
     echo "lv2apply equals zeft-host process: $(cat "$work/compare")"
+    ;;
+  validate)
+    # The schemas' own list names a file Debian does not ship, which
+    # lv2_validate reports as skipped; anything else it says is ZEFT's.
+    lv2_validate "$bundle"/*.ttl >"$work/validate" 2>&1
+    status=$?
+    grep -v '^Skipping file /usr/lib/lv2/' "$work/validate" >"$work/said"
+    [ $status -eq 0 ] && grep -q '^Found 0 errors among' "$work/said" && [ "$(wc -l <"$work/said")" -eq 1 ] ||
+      fail "lv2_validate exited with $status: $(cat "$work/said")"
     ;;
   *) fail "unknown case $case_name" ;;
 esac
