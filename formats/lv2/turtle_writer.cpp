@@ -89,14 +89,14 @@ double StepValue(const ParameterInfo& info, int k) {
 }
 
 // The printf format that gives the effect's own text for every step of a
-// numeric parameter: decimals as the effect writes them, then its label.
+// numeric parameter with a label: decimals as the effect writes them, then
+// the label.
 std::string RenderFormat(ZeftInstance& zeft, int index) {
   const ParameterInfo& info = zeft.parameters()[static_cast<std::size_t>(index)];
   const std::string sample = zeft.displayForValue(index, info.defaultNormalised);
   const auto point = sample.find('.');
   const std::size_t decimals = point == std::string::npos ? 0 : sample.size() - point - 1;
-  std::string format = "%." + std::to_string(decimals) + "f";
-  if (!info.label.empty()) format += " " + info.label;
+  const std::string format = "%." + std::to_string(decimals) + "f " + info.label;
   for (int k = 0; k <= info.stepCount(); ++k) {
     const double value = StepValue(info, k);
     char rendered[64];
@@ -141,9 +141,10 @@ class TurtleWriter {
     WriteGroup(out, kInputGroup, "pg:InputGroup", "in", "Input");
     WriteGroup(out, kOutputGroup, "pg:OutputGroup", "out", "Output");
     for (const auto& [format, name] : units_) {
-      out << "<" << name << ">\n\ta units:Unit ;\n\trdfs:label \"value\" ;\n"
-          << "\tunits:render " << Literal(format) << " ;\n\tunits:symbol "
-          << Literal(SymbolOf(format)) << " .\n\n";
+      const std::string symbol = Literal(SymbolOf(format));
+      out << "<" << name << ">\n\ta units:Unit ;\n\trdfs:label " << symbol << " ;\n"
+          << "\tunits:render " << Literal(format) << " ;\n\tunits:symbol " << symbol
+          << " .\n\n";
     }
     out << "<" << kPluginUri << ">\n"
         // doap's maintainer and license describe a doap:Project, which a
@@ -227,7 +228,11 @@ class TurtleWriter {
     } else {
       if (info.step == 1.0) out << " ;\n\t\tlv2:portProperty lv2:integer";
       if (info.stepCount() > 0) out << " ;\n\t\tpprops:rangeSteps " << info.stepCount() + 1;
-      out << " ;\n\t\tunits:unit <" << UnitFor(RenderFormat(zeft_, index)) << ">";
+      // A control without a label has no unit: given one with an empty
+      // symbol, hosts labelled the control with the unit's name instead.
+      if (!info.label.empty()) {
+        out << " ;\n\t\tunits:unit <" << UnitFor(RenderFormat(zeft_, index)) << ">";
+      }
     }
     out << "\n\t]";
   }
@@ -241,9 +246,9 @@ class TurtleWriter {
     return name;
   }
 
+  // The label after the format's number.
   static std::string SymbolOf(const std::string& format) {
-    const auto space = format.find(' ');
-    return space == std::string::npos ? std::string() : format.substr(space + 1);
+    return format.substr(format.find(' ') + 1);
   }
 
   ZeftInstance& zeft_;

@@ -57,14 +57,14 @@ mode|Mode|0.000000|2.000000|1.000000"
                 "Class:  http://lv2plug.in/ns/extensions/ui#X11UI"; do
       grep -qF "$port" "$work/info" || fail "lv2info does not show $port"
     done
-    # Units and steps, as lilv reads them: the numeric ports show two
-    # decimals, as the VST 2.4 plug-in does, in 101 steps.
+    # Steps and units, as lilv reads them: the numeric ports in 101 steps,
+    # and no unit, since ZEFT's controls have no label (a unit with an
+    # empty symbol is shown by its name instead).
     lv2info -p "$work/described.ttl" urn:zeft:ZEFT >/dev/null 2>&1
-    [ "$(grep -c 'units#unit> <urn:zeft:ZEFT#unit0>' "$work/described.ttl")" = 4 ] ||
-      fail "the numeric ports have no unit"
     [ "$(grep -c 'port-props#rangeSteps> 101' "$work/described.ttl")" = 4 ] ||
       fail "the numeric ports have no steps"
-    grep -qF 'units:render "%.2f"' "$bundle/ZEFT.ttl" || fail "the unit does not render two decimals"
+    ! grep -q 'units#unit>' "$work/described.ttl" || fail "a control has a unit: $(grep 'units#unit>' "$work/described.ttl")"
+    ! grep -q 'units#Unit>' "$work/triples" || fail "ZEFT.ttl declares a unit"
     ;;
   lv2apply)
     # lv2apply runs the plug-in one frame at a time: zeft-host does the same.
