@@ -41,7 +41,7 @@ constexpr const char* kPrefixes =
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n";
 
-// The audio ports as two stereo groups, each port named as its channel:
+// The audio ports as two stereo groups, each port designated its channel:
 // hosts that pair ports by group (GStreamer makes one two-channel pad of
 // each group) see a stereo filter rather than four mono pads.
 const std::string kInputGroup = std::string(kPluginUri) + "#in";
