@@ -84,8 +84,10 @@ mode|Mode|0.000000|2.000000|1.000000"
     lv2_validate "$bundle"/*.ttl >"$work/validate" 2>&1
     status=$?
     grep -v '^Skipping file /usr/lib/lv2/' "$work/validate" >"$work/said"
-    [ $status -eq 0 ] && grep -q '^Found 0 errors among' "$work/said" && [ "$(wc -l <"$work/said")" -eq 1 ] ||
+    if [ $status -ne 0 ] || [ "$(wc -l <"$work/said")" -ne 1 ] ||
+       ! grep -q '^Found 0 errors among' "$work/said"; then
       fail "lv2_validate exited with $status: $(cat "$work/said")"
+    fi
     ;;
   gstreamer)
     # GStreamer makes an element of each LV2 plug-in it takes for an audio
