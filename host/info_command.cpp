@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // `zeft-host info`: everything a plug-in's descriptor and dispatcher declare.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "formats/vst3/host/module.h"
 #include "host/command.h"
 #include "host/command_line.h"
 #include "host/plugin_host.h"
@@ -52,14 +54,68 @@ const char* CanDoAnswer(VstIntPtr answer) {
   return answer < 0 ? "no" : "don't know";
 }
 
+// What a VST3 module's effect class tells through the factory's second
+// interface; empty where the module does not offer it.
+struct ClassVersions {
+  std::string version;
+  std::string sdkVersion;
+};
+
+std::string FieldText(const char* field, std::size_t size) {
+  return std::string(field, strnlen(field, size));
+}
+
+ClassVersions EffectClassVersions(const vst3::Module& module) {
+  void* object = nullptr;
+  if (module.factory().queryInterface(vst3::IPluginFactory2::iid.bytes, &object) !=
+          vst3::kResultOk ||
+      object == nullptr) {
+    return {};
+  }
+  auto* factory = static_cast<vst3::IPluginFactory2*>(object);
+  ClassVersions versions;
+  const vst3::int32 count = factory->countClasses();
+  for (vst3::int32 i = 0; i < count; ++i) {
+    vst3::PClassInfo2 info{};
+    if (factory->getClassInfo2(i, &info) != vst3::kResultOk ||
+        std::memcmp(info.cid, module.effectClass().cid, sizeof info.cid) != 0) {
+      continue;
+    }
+    versions = {FieldText(info.version, sizeof info.version),
+                FieldText(info.sdkVersion, sizeof info.sdkVersion)};
+    break;
+  }
+  factory->release();
+  return versions;
+}
+
+const char* Declared(const std::string& text) {
+  return text.empty() ? "(not declared)" : text.c_str();
+}
+
+// The versions in the loaded format's own terms: a module's VST 2.4 view
+// would give the view's version, 2400, whatever the module was built with.
+void PrintVersions(Plugin& plugin) {
+  const vst3::Module* module = plugin.vst3Module();
+  if (module == nullptr) {
+    std::printf("Vendor version:  %d\n", plugin.VendorVersion());
+    std::printf("VST version:     %d\n", plugin.VstVersion());
+    return;
+  }
+  const ClassVersions versions = EffectClassVersions(*module);
+  std::printf("Class version:   %s\n", Declared(versions.version));
+  std::printf("SDK version:     %s\n", Declared(versions.sdkVersion));
+}
+
 void PrintInfo(Plugin& plugin) {
   const AEffect& effect = plugin.effect();
   std::printf("Plug-in:         %s\n", plugin.path().c_str());
+  std::printf("Format:          %s\n",
+              plugin.vst3Module() == nullptr ? "VST 2.4 plug-in" : "VST3 module");
   std::printf("Effect name:     %s\n", plugin.EffectName().c_str());
   std::printf("Vendor:          %s\n", plugin.VendorString().c_str());
   std::printf("Product:         %s\n", plugin.ProductString().c_str());
-  std::printf("Vendor version:  %d\n", plugin.VendorVersion());
-  std::printf("VST version:     %d\n", plugin.VstVersion());
+  PrintVersions(plugin);
   std::printf("Unique ID:       %s\n", UniqueIdText(effect.uniqueID).c_str());
   std::printf("Flags:           %s\n", FlagNames(effect.flags).c_str());
   std::printf("Inputs:          %d\n", effect.numInputs);
@@ -94,14 +150,19 @@ int RunInfo(const Arguments& arguments) {
 const Command kInfoCommand{
     "info",
     "[PLUGIN]",
-    "Loads a VST 2.4 plug-in and prints what it declares.",
-    "Prints the descriptor (flags, unique ID, inputs, outputs, programs), every\n"
-    "parameter with its name, label, display text and normalised value, the\n"
-    "effect name, vendor, product, vendor version, VST version, the answers to\n"
-    "the common canDo texts and the size of the state chunk.\n"
+    "Loads a VST 2.4 plug-in or a VST3 module and prints what it declares.",
+    "Prints the format, the descriptor (flags, unique ID, inputs, outputs,\n"
+    "programs), every parameter with its name, label, display text and\n"
+    "normalised value, the effect name, vendor, product, the versions (of a VST\n"
+    "2.4 plug-in its vendor version and VST version; of a VST3 module its\n"
+    "effect class's version and the SDK version it names), the answers to the\n"
+    "common canDo texts and the size of the state chunk. A VST3 module shows\n"
+    "the rest through the VST 2.4 view zeft-host drives it by.\n"
     "PLUGIN is a path, or a name looked for beside zeft-host, in $VST_PATH,\n"
     "~/.vst, ~/.lxvst, /usr/local/lib/vst, /usr/lib/vst, /usr/local/lib/lxvst\n"
-    "and /usr/lib/lxvst; it defaults to ZEFT.so.\n",
+    "and /usr/lib/lxvst; NAME.vst3 (a bundle, or its binary) beside zeft-host,\n"
+    "in $VST3_PATH, ~/.vst3, /usr/local/lib/vst3 and /usr/lib/vst3. It\n"
+    "defaults to ZEFT.so.\n",
     RunInfo,
 };
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// zeft-host: loads VST 2.4 plug-ins, shows what they declare and renders
-// audio files through them.
+// zeft-host: loads VST 2.4 plug-ins and VST3 modules, shows what they
+// declare and renders audio files through them.
 #include <cstdio>
 #include <cstring>
 #include <exception>

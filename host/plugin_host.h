@@ -45,6 +45,8 @@ class Plugin {
 
   const std::string& path() const { return path_; }  // where it was found
   const AEffect& effect() const { return *effect_; }
+  // The VST3 module behind the VST 2.4 view, or null for a VST 2.4 plug-in.
+  const vst3::Module* vst3Module() const { return vst3Module_.get(); }
   bool HasFlag(VstInt32 flag) const { return (effect_->flags & flag) != 0; }
 
   VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,

@@ -228,7 +228,7 @@ int RunProcess(const Arguments& arguments) {
 const Command kProcessCommand{
     "process",
     "IN OUT [OPTIONS] | IN... (--output-dir DIR | --suffix TEXT) [OPTIONS]",
-    "Renders audio files through a VST 2.4 plug-in.",
+    "Renders audio files through a VST 2.4 plug-in or a VST3 module.",
     "Reads IN and writes OUT in any format libsndfile handles. OUT's type\n"
     "follows its extension (.wav .w64 .rf64 .aiff .aif .caf .flac .ogg .oga\n"
     ".opus .mp3 and the others the installed libsndfile writes; the input's\n"
@@ -258,10 +258,9 @@ const Command kProcessCommand{
     "is reported while the other files go on. A table of the results ends the\n"
     "run; the exit status is 1 if any file failed.\n"
     "\n"
-    "  --plugin PLUGIN  the plug-in: a path, or a name looked for beside\n"
-    "                   zeft-host, in $VST_PATH, ~/.vst, ~/.lxvst and the VST\n"
-    "                   folders under /usr/local/lib and /usr/lib (default\n"
-    "                   ZEFT.so)\n"
+    "  --plugin PLUGIN  the plug-in, VST 2.4 or a VST3 module (NAME.vst3): a\n"
+    "                   path, or a name looked for beside zeft-host and in the\n"
+    "                   folders `info` lists for its format (default ZEFT.so)\n"
     "  --state FILE     a state saved by `zeft-host state save` (or a DAW),\n"
     "                   restored after the plug-in is resumed; one the plug-in\n"
     "                   would not take is an error and nothing renders\n"

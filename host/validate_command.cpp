@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// `zeft-host validate`: checks a VST 2.4 plug-in the way demanding hosts and
-// plug-in validators exercise one, and reports each check.
+// `zeft-host validate`: checks a VST 2.4 plug-in or a VST3 module the way
+// demanding hosts and plug-in validators exercise one, and reports each check.
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -98,11 +98,12 @@ int RunValidate(const Arguments& arguments) {
 const Command kValidateCommand{
     "validate",
     "[PLUGIN] [--seed N] [--quick] [--only GROUP,...]",
-    "Checks a VST 2.4 plug-in as demanding hosts exercise it.",
+    "Checks a VST 2.4 plug-in or a VST3 module as demanding hosts exercise it.",
     "Runs groups of checks on the plug-in (found as for `info`; default\n"
     "ZEFT.so) and prints each with pass, FAIL or skip, then \"N passed, N\n"
     "failed\". Exits with 1 when a check failed. Each group runs in a process of\n"
-    "its own, so a crash or a hang fails that group and the run goes on.\n"
+    "its own, so a crash or a hang fails that group and the run goes on. A\n"
+    "VST3 module is checked through the VST 2.4 view zeft-host drives it by.\n"
     "\n"
     "groups: load, lifecycle, description, dispatcher, processing, signals,\n"
     "parameters, state, editor (needs DISPLAY), threads, realtime, memory,\n"

@@ -16,6 +16,10 @@
 #include "formats/common/zeft_instance.h"
 #include "formats/lv2/lv2_ports.h"
 
+#if !defined(ZEFT_VERSION_MINOR) || !defined(ZEFT_VERSION_MICRO)
+#error "ZEFT_VERSION_MINOR and ZEFT_VERSION_MICRO are set by the build from VERSION"
+#endif
+
 namespace {
 
 using formats::ParameterInfo;
@@ -28,6 +32,7 @@ constexpr const char* kPrefixes =
     "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
+    "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
     "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -35,6 +40,14 @@ constexpr const char* kPrefixes =
     "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n";
+
+// The audio ports as two stereo groups, each port designated its channel:
+// hosts that pair ports by group (GStreamer makes one two-channel pad of
+// each group) see a stereo filter rather than four mono pads.
+const std::string kInputGroup = std::string(kPluginUri) + "#in";
+const std::string kOutputGroup = std::string(kPluginUri) + "#out";
+
+constexpr const char* kComment = "A two-channel leveling compressor.";
 
 class GenerationError : public std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -76,14 +89,14 @@ double StepValue(const ParameterInfo& info, int k) {
 }
 
 // The printf format that gives the effect's own text for every step of a
-// numeric parameter: decimals as the effect writes them, then its label.
+// numeric parameter with a label: decimals as the effect writes them, then
+// the label.
 std::string RenderFormat(ZeftInstance& zeft, int index) {
   const ParameterInfo& info = zeft.parameters()[static_cast<std::size_t>(index)];
   const std::string sample = zeft.displayForValue(index, info.defaultNormalised);
   const auto point = sample.find('.');
   const std::size_t decimals = point == std::string::npos ? 0 : sample.size() - point - 1;
-  std::string format = "%." + std::to_string(decimals) + "f";
-  if (!info.label.empty()) format += " " + info.label;
+  const std::string format = "%." + std::to_string(decimals) + "f " + info.label;
   for (int k = 0; k <= info.stepCount(); ++k) {
     const double value = StepValue(info, k);
     char rendered[64];
@@ -125,23 +138,31 @@ class TurtleWriter {
         << "\trdfs:comment \"The plug-in's state as its VST 2.4 chunk, so presets move "
            "between formats.\" ;\n"
         << "\trdfs:range atom:Chunk .\n\n";
+    WriteGroup(out, kInputGroup, "pg:InputGroup", "in", "Input");
+    WriteGroup(out, kOutputGroup, "pg:OutputGroup", "out", "Output");
     for (const auto& [format, name] : units_) {
-      out << "<" << name << ">\n\ta units:Unit ;\n\trdfs:label \"value\" ;\n"
-          << "\tunits:render " << Literal(format) << " ;\n\tunits:symbol "
-          << Literal(SymbolOf(format)) << " .\n\n";
+      const std::string symbol = Literal(SymbolOf(format));
+      out << "<" << name << ">\n\ta units:Unit ;\n\trdfs:label " << symbol << " ;\n"
+          << "\tunits:render " << Literal(format) << " ;\n\tunits:symbol " << symbol
+          << " .\n\n";
     }
-    const std::int32_t version = zeft_.vendorVersion();
     out << "<" << kPluginUri << ">\n"
-        << "\ta lv2:Plugin, lv2:CompressorPlugin ;\n"
+        // doap's maintainer and license describe a doap:Project, which a
+        // plug-in is not by its LV2 classes alone.
+        << "\ta lv2:Plugin, lv2:CompressorPlugin, doap:Project ;\n"
         << "\tdoap:name " << Literal(zeft_.effectName()) << " ;\n"
+        << "\trdfs:comment " << Literal(kComment) << " ;\n"
         << "\tdoap:license <https://spdx.org/licenses/GPL-3.0-or-later> ;\n"
         << "\tdoap:maintainer [ foaf:name " << Literal(zeft_.vendorName()) << " ] ;\n"
-        // The vendor version counts in thousands per major version.
-        << "\tlv2:minorVersion " << (version % 1000) / 100 << " ;\n"
-        << "\tlv2:microVersion " << version % 100 << " ;\n"
+        // LV2 keeps the major version in the URI; the release's other two
+        // numbers tell hosts which of two bundles is newer.
+        << "\tlv2:minorVersion " << ZEFT_VERSION_MINOR << " ;\n"
+        << "\tlv2:microVersion " << ZEFT_VERSION_MICRO << " ;\n"
         << "\tlv2:optionalFeature lv2:hardRTCapable, urid:map, opts:options ;\n"
         << "\tlv2:extensionData state:interface ;\n"
         << "\tui:ui <" << kUiUri << "> ;\n"
+        << "\tpg:mainInput <" << kInputGroup << "> ;\n"
+        << "\tpg:mainOutput <" << kOutputGroup << "> ;\n"
         << "\tlv2:port " << ports.str() << " .\n\n";
     out << "<" << kUiUri << ">\n\ta ui:X11UI ;\n"
         << "\tlv2:requiredFeature ui:idleInterface, ui:parent ;\n"
@@ -157,24 +178,33 @@ class TurtleWriter {
     if (portsWritten_++ > 0) out << " , ";
   }
 
+  static void WriteGroup(std::ostream& out, const std::string& uri, const char* type,
+                         const char* symbol, const char* label) {
+    out << "<" << uri << ">\n\ta " << type << ", pg:StereoGroup ;\n\tlv2:symbol \"" << symbol
+        << "\" ;\n\trdfs:label \"" << label << "\" .\n\n";
+  }
+
   void WriteAudioPorts(std::ostream& out) {
     struct Audio {
       Port index;
       const char* direction;
+      const std::string& group;
+      const char* channel;  // its designation in the group
       const char* symbol;
       const char* name;
     };
     const Audio audio[] = {
-        {kInputLeft, "Input", "in_left", "In Left"},
-        {kInputRight, "Input", "in_right", "In Right"},
-        {kOutputLeft, "Output", "out_left", "Out Left"},
-        {kOutputRight, "Output", "out_right", "Out Right"},
+        {kInputLeft, "Input", kInputGroup, "left", "in_left", "In Left"},
+        {kInputRight, "Input", kInputGroup, "right", "in_right", "In Right"},
+        {kOutputLeft, "Output", kOutputGroup, "left", "out_left", "Out Left"},
+        {kOutputRight, "Output", kOutputGroup, "right", "out_right", "Out Right"},
     };
     for (const Audio& port : audio) {
       Separate(out);
       out << "[\n\t\ta lv2:AudioPort, lv2:" << port.direction << "Port ;\n\t\tlv2:index "
           << port.index << " ;\n\t\tlv2:symbol \"" << port.symbol << "\" ;\n\t\tlv2:name \""
-          << port.name << "\"\n\t]";
+          << port.name << "\" ;\n\t\tpg:group <" << port.group
+          << "> ;\n\t\tlv2:designation pg:" << port.channel << "\n\t]";
     }
   }
 
@@ -198,7 +228,11 @@ class TurtleWriter {
     } else {
       if (info.step == 1.0) out << " ;\n\t\tlv2:portProperty lv2:integer";
       if (info.stepCount() > 0) out << " ;\n\t\tpprops:rangeSteps " << info.stepCount() + 1;
-      out << " ;\n\t\tunits:unit <" << UnitFor(RenderFormat(zeft_, index)) << ">";
+      // A control without a label has no unit: given one with an empty
+      // symbol, hosts labelled the control with the unit's name instead.
+      if (!info.label.empty()) {
+        out << " ;\n\t\tunits:unit <" << UnitFor(RenderFormat(zeft_, index)) << ">";
+      }
     }
     out << "\n\t]";
   }
@@ -212,9 +246,9 @@ class TurtleWriter {
     return name;
   }
 
+  // The label after the format's number.
   static std::string SymbolOf(const std::string& format) {
-    const auto space = format.find(' ');
-    return space == std::string::npos ? std::string() : format.substr(space + 1);
+    return format.substr(format.find(' ') + 1);
   }
 
   ZeftInstance& zeft_;

@@ -37,6 +37,9 @@ case $case_name in
     expect_output "Chunk size: *[0-9][0-9]* bytes" "$host" info "$lsp"
     expect_output "Inputs: *3" "$host" info "$zam_stereo"
     expect_output "Flags: *CanReplacing ProgramChunks CanDoubleReplacing" "$host" info "$test_plugin"
+    for line in "Format: *VST 2.4 plug-in" "VST version: *2400"; do
+      grep -q "^$line$" "$log/out" || fail "info on a VST 2.4 plug-in printed no '$line'"
+    done
     expect_output "receiveVstTimeInfo *yes" "$host" info "$test_plugin"
     expect_output "0 *Gain *dB *0.0 *0.500000" "$host" info "$test_plugin"
     ;;
@@ -74,6 +77,14 @@ case $case_name in
     # No plug-in named: the ZEFT.so built beside zeft-host.
     expect_output "Unique ID: *'ZEFT'" "$host" info
     expect_output "Chunk size: *260 bytes" "$host" info
+    # The VST3 module built beside it, in its own format's terms: the class's
+    # version is the release's, and no VST 2.4 version is claimed.
+    expect_output "^Format: *VST3 module$" "$host" info ZEFT.vst3
+    release=$("$host" --version | sed 's/^zeft-host //')
+    for line in "Class version: *$release" "SDK version: *VST 3\.[0-9.]*"; do
+      grep -q "^$line$" "$log/out" || fail "info on ZEFT.vst3 printed no '$line': $(cat "$log/out")"
+    done
+    ! grep -q "VST version" "$log/out" || fail "info on ZEFT.vst3 claims a VST 2.4 version"
     "$host" generate "$work/in.flac" >/dev/null || fail "generate"
     expect_output "Mode = Fat 2" "$host" process "$work/in.flac" "$work/out.flac" --double --set Peak=6.5 --set "Mode=Fat 2" --set 1=0.6n
     expect_output "Largest gain reduction" "$host" compare "$work/in.flac" "$work/out.flac"
@@ -141,6 +152,10 @@ case $case_name in
   help)
     for command in info params process bench generate compare state; do
       expect_output "usage: zeft-host $command" "$host" "$command" --help
+    done
+    # The commands that load a plug-in load either format.
+    for command in info process validate; do
+      expect_output "VST 2.4 plug-in or a VST3 module" "$host" "$command" --help
     done
     expect_output "commands:" "$host" --help
     expect_output "commands:" "$host" -h

@@ -12,4 +12,4 @@ target_include_directories(zeft_stb SYSTEM PUBLIC ${ZEFT_STB_INCLUDE})
 
 # Areas of Linux-only tests (zeft-host is a Linux program); within the other
 # areas, each CMakeLists.txt keeps its Linux-only tests out itself.
-set(zeft_linux_only_test_areas host validator ardour)
+set(zeft_linux_only_test_areas host validator ardour scripts)
