@@ -71,8 +71,13 @@ tresult Vst3Effect::getBusInfo(MediaType type, BusDirection dir, int32 index, Bu
 
 tresult Vst3Effect::getRoutingInfo(RoutingInfo&, RoutingInfo&) { return kNotImplemented; }
 
-tresult Vst3Effect::activateBus(MediaType type, BusDirection dir, int32 index, TBool) {
-  return IsStereoBus(type, dir, index) ? kResultOk : kInvalidArgument;
+// A host may switch a bus off: with the input off the effect hears
+// silence and still writes its output; with the output off it writes
+// nothing.
+tresult Vst3Effect::activateBus(MediaType type, BusDirection dir, int32 index, TBool state) {
+  if (!IsStereoBus(type, dir, index)) return kInvalidArgument;
+  (dir == kInput ? inputOn_ : outputOn_).store(state != 0, std::memory_order_release);
+  return kResultOk;
 }
 
 tresult Vst3Effect::setActive(TBool state) {
@@ -124,6 +129,8 @@ tresult Vst3Effect::setupProcessing(ProcessSetup& setup) {
   }
   instance_->setSampleRate(setup.sampleRate);
   instance_->setBlockSize(setup.maxSamplesPerBlock);
+  silence32_.assign(static_cast<std::size_t>(setup.maxSamplesPerBlock), 0.0f);
+  silence64_.assign(static_cast<std::size_t>(setup.maxSamplesPerBlock), 0.0);
   return kResultOk;
 }
 
@@ -183,22 +190,29 @@ tresult Vst3Effect::process(ProcessData& data) {
   const auto apply = [this](ParamID id, ParamValue value) {
     instance_->setParameter(static_cast<int>(id), static_cast<float>(value));
   };
-  if (data.numSamples <= 0) {  // a call that only carries parameter changes
+  if (data.numSamples <= 0 || !outputOn_.load(std::memory_order_acquire)) {
+    // A call that only carries parameter changes, or one whose output the
+    // host switched off: nothing to write.
     points.ApplyUpTo(AutomationPoints::kPastEveryPoint, 0, apply);
     return kResultOk;
   }
-  if (data.numInputs < 1 || data.numOutputs < 1 || data.inputs == nullptr ||
-      data.outputs == nullptr || data.inputs[0].numChannels < kChannels ||
-      data.outputs[0].numChannels < kChannels) {
+  if (data.numOutputs < 1 || data.outputs == nullptr || data.outputs[0].numChannels < kChannels) {
     return kInvalidArgument;
   }
-  const AudioBusBuffers& in = data.inputs[0];
+  const bool heard = inputOn_.load(std::memory_order_acquire);
+  if (heard && (data.numInputs < 1 || data.inputs == nullptr ||
+                data.inputs[0].numChannels < kChannels)) {
+    return kInvalidArgument;
+  }
+  // With the input off, its buffers (if any) are not read.
+  const AudioBusBuffers silent{};
+  const AudioBusBuffers& in = heard ? data.inputs[0] : silent;
   AudioBusBuffers& out = data.outputs[0];
   const int32 frames = data.numSamples;
-  const bool is32 = data.symbolicSampleSize == kSample32 && HasChannels(in.channelBuffers32) &&
-                    HasChannels(out.channelBuffers32);
-  const bool is64 = data.symbolicSampleSize == kSample64 && HasChannels(in.channelBuffers64) &&
-                    HasChannels(out.channelBuffers64);
+  const bool is32 = data.symbolicSampleSize == kSample32 && HasChannels(out.channelBuffers32) &&
+                    (!heard || HasChannels(in.channelBuffers32));
+  const bool is64 = data.symbolicSampleSize == kSample64 && HasChannels(out.channelBuffers64) &&
+                    (!heard || HasChannels(in.channelBuffers64));
   if (!is32 && !is64) return kInvalidArgument;
   readTransport(data.processContext);
   for (int32 done = 0; done < frames;) {
@@ -219,13 +233,25 @@ tresult Vst3Effect::process(ProcessData& data) {
   return kResultOk;
 }
 
+// Null inputs are silence: the effect then hears the silence buffer, in
+// pieces of its length.
 template <typename Sample>
 void Vst3Effect::processPart(Sample* const* inputs, Sample* const* outputs, int32 from,
                              int32 count) {
-  if (count <= 0) return;
-  const Sample* in[kChannels] = {inputs[0] + from, inputs[1] + from};
-  Sample* out[kChannels] = {outputs[0] + from, outputs[1] + from};
-  instance_->process(in, out, count);
+  if (inputs != nullptr) {
+    const Sample* in[kChannels] = {inputs[0] + from, inputs[1] + from};
+    Sample* out[kChannels] = {outputs[0] + from, outputs[1] + from};
+    instance_->process(in, out, count);
+    return;
+  }
+  const std::vector<Sample>& silence = Silence<Sample>();
+  for (int32 done = 0; done < count;) {
+    const int32 n = std::min(count - done, static_cast<int32>(silence.size()));
+    const Sample* in[kChannels] = {silence.data(), silence.data()};
+    Sample* out[kChannels] = {outputs[0] + from + done, outputs[1] + from + done};
+    instance_->process(in, out, n);
+    done += n;
+  }
 }
 
 }  // namespace formats

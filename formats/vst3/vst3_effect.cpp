@@ -23,7 +23,10 @@ tresult Vst3Effect::initialize(FUnknown*) {
   return instance_ != nullptr ? kResultOk : kInternalError;
 }
 
+// A host may terminate with the view still attached: the editor goes first,
+// so that no descriptor of a closed display stays in the host's run loop.
 tresult Vst3Effect::terminate() {
+  if (view_ != nullptr) view_->effectTerminating();
   setComponentHandler(nullptr);
   instance_.reset();
   active_ = false;

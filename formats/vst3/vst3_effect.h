@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "formats/common/host_listener.h"
 #include "formats/common/zeft_instance.h"
@@ -109,9 +110,28 @@ class Vst3Effect final
                    vst3::int32 count);
   void readTransport(const vst3::ProcessContext* context);
 
+  template <typename Sample>
+  const std::vector<Sample>& Silence() const {
+    if constexpr (sizeof(Sample) == sizeof(float)) {
+      return silence32_;
+    } else {
+      return silence64_;
+    }
+  }
+
+  // A block's length of silence at each precision, for an input bus the
+  // host switched off; made when processing is set up.
+  static constexpr std::size_t kDefaultBlock = 1024;
+  std::vector<float> silence32_ = std::vector<float>(kDefaultBlock);
+  std::vector<double> silence64_ = std::vector<double>(kDefaultBlock);
+
   std::unique_ptr<ZeftInstance> instance_;
   vst3::IComponentHandler* handler_ = nullptr;
   std::atomic<bool> active_{false};
+  // The buses as the host switched them (activateBus) on its main thread;
+  // process reads them.
+  std::atomic<bool> inputOn_{true};
+  std::atomic<bool> outputOn_{true};
   Vst3View* view_ = nullptr;  // the one view, while it lives
   // The block's transport, from the host's ProcessContext, and the thread
   // processing that block while it does.

@@ -53,6 +53,12 @@ tresult Vst3View::removed() {
   return kResultOk;
 }
 
+void Vst3View::effectTerminating() {
+  removed();
+  if (offScreen_ && instance() != nullptr) instance()->closeEditor();
+  offScreen_ = false;
+}
+
 tresult Vst3View::drawSnapshot(EditorSnapshot* snapshot) {
   ZeftInstance* zeft = instance();
   if (snapshot == nullptr || zeft == nullptr) return kInvalidArgument;

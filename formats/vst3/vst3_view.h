@@ -73,6 +73,10 @@ class Vst3View final : public Vst3ViewBase {
   // The editor took a new size while shown: asks the host's frame to fit
   // it. True when the host did.
   bool resizeToEditor(int width, int height);
+  // The effect is terminated while the view lives: the editor closes and
+  // the host's run loop lets go of it now, before its display connection
+  // goes; the view's later calls find no instance and touch nothing.
+  void effectTerminating();
 
  private:
   ~Vst3View() override;

@@ -287,9 +287,45 @@ TEST(ProcessTest, RefusesBlocksWithoutTwoChannelsAndProcessesNothingInactive) {
   EXPECT_EQ(effect.processor->process(data), kInvalidArgument);
 }
 
-// The controller is the processor: a value set on it is the sound's and
+// A host may switch a bus off. With the input off the effect hears silence
+// and writes its output, as an instance given silence does; with the output
+// off nothing is written and the call succeeds.
+TEST(ProcessTest, ABusSwitchedOffIsSilenceInOrNothingOut) {
+  constexpr int kFrames = 700;  // more than one set-up block of silence
+  Vst3Instance effect;
+  effect.Start(kSample32, 48000.0, 256);
+  Vst3Instance reference;
+  reference.Start(kSample32, 48000.0, 256);
+  std::vector<float> zeros(kFrames), expected(kFrames), written(kFrames, 0.5f);
+  float* silence[] = {zeros.data(), zeros.data()};
+  float* referenceOut[] = {expected.data(), expected.data()};
+  ASSERT_EQ(reference.Process(silence, referenceOut, kFrames), kResultOk);
+
+  ASSERT_EQ(effect.component->activateBus(kAudio, kInput, 0, 0), kResultOk);
+  AudioBusBuffers out{};
+  out.numChannels = 2;
+  float* outputs[] = {written.data(), written.data()};
+  out.channelBuffers32 = outputs;
+  ProcessData data{};
+  data.symbolicSampleSize = kSample32;
+  data.numSamples = kFrames;
+  data.numOutputs = 1;
+  data.outputs = &out;
+  EXPECT_EQ(effect.processor->process(data), kResultOk);
+  EXPECT_EQ(written, expected);
+
+  ASSERT_EQ(effect.component->activateBus(kAudio, kOutput, 0, 0), kResultOk);
+  std::fill(written.begin(), written.end(), 0.5f);
+  data.numOutputs = 0;
+  data.outputs = nullptr;
+  EXPECT_EQ(effect.processor->process(data), kResultOk);
+  EXPECT_EQ(written, std::vector<float>(kFrames, 0.5f));
+}
+
+// The controller is the processor: a value set on it is the parameter's and
 // the state's at once, running or not, since hosts save the component's
-// state right after they set the controller.
+// state right after they set the controller (the sound takes it at the
+// next block).
 TEST(ProcessTest, ControllerValuesApplyAtOnceAndAreInTheState) {
   Vst3Instance effect;
   Vst24 vst2;

@@ -99,6 +99,20 @@ TEST_F(Vst3WindowTest, TheHostsRunLoopCarriesTheEditorWhileItIsOpen) {
   EXPECT_EQ(host_.TreeOf(host_.window()).children, 0u);
 }
 
+// Terminated with the view attached: the editor closes and leaves the
+// host's loop at once; the view's later calls answer and touch nothing.
+TEST_F(Vst3WindowTest, TerminatingWithTheViewAttachedClosesTheEditorFirst) {
+  ASSERT_EQ(frame_.registrations(), 2u);
+  ASSERT_EQ(effect_.component->terminate(), kResultOk);
+  EXPECT_EQ(frame_.registrations(), 0u);
+  EXPECT_EQ(host_.TreeOf(host_.window()).children, 0u);
+  ViewRect size{};
+  EXPECT_NE(view_->getSize(&size), kResultOk);
+  EXPECT_EQ(view_->attached(host_.handle(), kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(view_->removed(), kResultFalse);
+  PumpFor(50);
+}
+
 TEST_F(Vst3WindowTest, ADragOnGainIsAnEditOfTheHostsGain) {
   ASSERT_NO_FATAL_FAILURE(DragGainUp());
   EXPECT_EQ(Gain(), 0.2f);
