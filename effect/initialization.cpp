@@ -45,6 +45,14 @@ void TQuonEffect::DoOpen() {
   for (std::int32_t n = 0; n < 6; ++n) SetLiteral(kFirstLiteral + n, kLiterals[n]);
 }
 
+// The signal path as an open leaves it, the last frame gone; the resume
+// that follows resets the filters and the window as initialization does.
+void TQuonEffect::DoForgetHistory() {
+  TQuon::DoForgetHistory();
+  state.Reset();
+  resetPending_.store(false, std::memory_order_relaxed);
+}
+
 void TQuonEffect::DoInit() {
   CVeST* const host = Host();
   panel.colorR = panel.colorG = panel.colorB = panel.colorA = 0;

@@ -75,12 +75,12 @@ void TQuonEffect::Knob(const TKnobSpec& spec, TKnobState& knob, SharedDouble& va
     panel.controlsChanged = 1;
     knob.shownValue = v;
   }
-  // The slider first: the audio thread's control hook copies it into the
-  // knob's value, which must never go back to an older slider.
-  if (pinned && !touch.wrote) SliderValues[slider] = v;
+  // Only what the panel changed is stored, the slider first: the audio
+  // thread's control hook copies the slider into the knob's value, which
+  // must never go back to what it was before a host's change.
   const bool changed = touch.wrote && SliderValues[slider] != v;
-  if (changed) SliderValues[slider] = v;
-  value = v;
+  if (changed || (pinned && !touch.wrote)) SliderValues[slider] = v;
+  if (touch.wrote || pinned) value = v;
   // A value set with no drag under way (Control on a knob the pointer slid
   // onto while pressed) is a gesture of its own.
   const bool alone = changed && !leveler::Equals(knob.dragging, 1);

@@ -154,6 +154,7 @@ class TQuonEffect : public TQuon {
   // The frames of other channel counts than two; two-channel blocks run
   // theirs in RunStereoBlock.
   void DoSample() override;
+  void DoForgetHistory() override;
   void DoSerialize() override;
   void DoGfx() override;
 

@@ -30,6 +30,11 @@ class TQuon : public CQuonMouse {
   virtual void DoSerialize() {}
   virtual std::int32_t DoSetChunk(const void* data, std::int32_t size, std::uint8_t isPreset);
   virtual std::int32_t DoGetChunk(void** out, std::uint8_t isPreset);
+  // Forgets what the signal has left behind, as in a freshly made object;
+  // the sliders and settings stay. For hosts of formats whose activation
+  // starts a plug-in afresh; a VST 2.4 resume keeps the history. Called
+  // while no audio is processed. The base forgets the last frame.
+  virtual void DoForgetHistory() { SampleChannels.fill(0.0); }
 
   // The idle timer's millisecond clock; tests replace it.
   void SetClock(MilliClock clock) noexcept { clock_ = clock; }

@@ -11,6 +11,7 @@
 #include "gui/toolkit/aeffguieditor.h"
 #include "gui/toolkit/frame.h"
 #include "plugin/cvest.h"
+#include "plugin/guarded.h"
 #include "plugin/zeft_plugin.h"
 #include "runtime/quon.h"
 #include "runtime/user_text.h"
@@ -184,7 +185,11 @@ void ZeftInstance::setBlockSize(int frames) {
   Dispatch(effSetBlockSize, 0, frames);
 }
 
+// Hosts of these formats start a plug-in afresh with each activation (LV2
+// asks it; VST3 hosts stop and start one to reset it): the history of the
+// signal goes, the settings stay.
 void ZeftInstance::resume() {
+  Guarded([this] { PluginOf(effect_).runtime->DoForgetHistory(); });
   Dispatch(effMainsChanged, 0, 1);
   running_ = true;
 }

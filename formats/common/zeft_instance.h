@@ -79,7 +79,9 @@ class ZeftInstance : private PanelEditListener {
   std::optional<float> valueForDisplay(int index, std::string_view text) const;
 
   // Audio. Processing needs resume() after the rate and block size are set;
-  // setSampleRate and setBlockSize suspend a running instance first.
+  // setSampleRate and setBlockSize suspend a running instance first. Each
+  // resume starts from the signal history of a freshly made instance, with
+  // the settings as they are.
   void setSampleRate(double rate);
   void setBlockSize(int frames);
   void resume();

@@ -238,6 +238,13 @@ void Vst3::Process(const float* left, const float* right, float* outLeft, float*
 
 Stereo Vst3::Render(const Stereo& in, int block) const { return RenderBlocks(*this, in, block); }
 
+void Vst3::Restart() const {
+  effect_->setProcessing(0);
+  effect_->setActive(0);
+  effect_->setActive(1);
+  effect_->setProcessing(1);
+}
+
 void Vst3::SetParamNormalized(int parameter, double value) const {
   effect_->setParamNormalized(static_cast<vst3::ParamID>(parameter), value);
 }

@@ -106,6 +106,8 @@ class Vst3 {
                int frames, const std::vector<Point>& points = {}) const;
   Stereo Render(const Stereo& in, int block) const;
   void SetParamNormalized(int parameter, double value) const;
+  // Stopped and started again, as hosts reset a plug-in.
+  void Restart() const;
   std::vector<std::uint8_t> Save() const;
   bool Restore(const std::vector<std::uint8_t>& bytes) const;  // setState answered OK
   formats::ZeftInstance& Instance() const;

@@ -148,6 +148,38 @@ TEST_F(Lv2Session, AStateOutsideTheRangesPlaysAsTheClampedState) {
   EXPECT_TRUE(rendered == vst.Render(music, kBlock));
 }
 
+// activate() after deactivate() starts from a fresh instance's history.
+TEST_F(Lv2Session, AnActivationAfterADeactivationStartsAfresh) {
+  const auto render = [](Lv2Plugin& lv2, const Stereo& signal) {
+    Stereo rendered{std::vector<float>(signal.left.size()), std::vector<float>(signal.left.size())};
+    for (std::size_t at = 0; at < signal.left.size(); at += kBlock) {
+      lv2.ConnectPort(formats::lv2::kInputLeft, const_cast<float*>(&signal.left[at]));
+      lv2.ConnectPort(formats::lv2::kInputRight, const_cast<float*>(&signal.right[at]));
+      lv2.ConnectPort(formats::lv2::kOutputLeft, &rendered.left[at]);
+      lv2.ConnectPort(formats::lv2::kOutputRight, &rendered.right[at]);
+      lv2.Run(kBlock);
+    }
+    return rendered;
+  };
+  ports = {8, 5, 3, 10, 2};
+  render(*plugin, Music(kSignal));
+  plugin->Deactivate();
+  plugin->Activate();
+
+  const LV2_Feature* features[] = {map.feature(), nullptr};
+  const std::unique_ptr<Lv2Plugin> fresh = Lv2Plugin::Create(48000.0, features);
+  ASSERT_NE(fresh, nullptr);
+  std::array<float, 5> freshPorts = ports;
+  for (std::uint32_t i = 0; i < freshPorts.size(); ++i) {
+    fresh->ConnectPort(kFirstControl + i, &freshPorts[i]);
+  }
+  fresh->Activate();
+  const std::vector<std::uint8_t> state = plugin->State();
+  ASSERT_TRUE(fresh->Restore(state.data(), state.size()));
+  const Stereo next = Music(8 * kBlock, 3);
+  EXPECT_TRUE(render(*plugin, next) == render(*fresh, next));
+}
+
 TEST_F(Lv2Session, BytesThatAreNotZeftsAreRefusedAndChangeNothing) {
   plugin->Run(kBlock);
   const std::vector<std::uint8_t> before = plugin->State();
@@ -183,6 +215,27 @@ TEST_F(Lv2Session, ADragWhoseWritesTheHostEchoesMovesTheKnobOnce) {
   EXPECT_EQ(calls.front(), "touch 1");
   EXPECT_EQ(calls.back(), "release 1");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "touch 1"), 1);
+  plugin->instance().closeEditor();
+}
+
+// Thirty seconds of port automation (values off the steps, as a ramp gives
+// them) with the running plug-in's editor open, idled every 16 ms and drawn
+// 30 times a second as a host paces them: no touch, no port write.
+TEST_F(Lv2Session, ThirtySecondsOfAutomationWithTheEditorOpenReportNoEdits) {
+  constexpr int kBlocks = 30 * 48000 / kBlock;
+  constexpr double kIdleSeconds = 0.016;
+  constexpr double kDrawSeconds = 1.0 / 30;
+  ASSERT_TRUE(plugin->instance().openEditor(nullptr));
+  double nextIdle = 0, nextDraw = 0;
+  for (int block = 0; block < kBlocks; ++block) {
+    ports[kGain] = static_cast<float>(9.57 * block / kBlocks);
+    plugin->Run(kBlock);
+    const double now = static_cast<double>(block + 1) * kBlock / 48000;
+    for (; nextIdle <= now; nextIdle += kIdleSeconds) plugin->instance().idleEditor();
+    for (; nextDraw <= now; nextDraw += kDrawSeconds) DrawEditor(plugin->instance().effect());
+  }
+  EXPECT_TRUE(host.Calls().empty());
+  EXPECT_EQ(plugin->instance().parameterDisplay(kGain), "9.60");
   plugin->instance().closeEditor();
 }
 

@@ -136,6 +136,33 @@ TEST(Session, ASampleRateSetWhileResumedTakesEffectBeforeTheNextBlock) {
   EXPECT_TRUE(late.Render(music, kBlock) == opened);
 }
 
+// VST3 hosts stop and start a plug-in to start it afresh: after a second
+// of music, a stop and a start, it sounds as a fresh instance given the
+// same state. A VST 2.4 suspend and resume keeps the history.
+TEST(Session, Vst3StartsAfreshWithEachActivationAndVst2KeepsItsHistory) {
+  const Stereo music = Music(kSignal);
+  const Stereo next = Music(4096, 3);
+  const std::vector<std::uint8_t> state = ChunkOf({8, 5, 3, 10, 2});
+
+  const Vst3 vst3;
+  vst3.Start(48000.0, kBlock);
+  ASSERT_TRUE(vst3.Restore(state));
+  vst3.Render(music, kBlock);
+  vst3.Restart();
+  const Vst3 fresh3;
+  fresh3.Start(48000.0, kBlock);
+  ASSERT_TRUE(fresh3.Restore(vst3.Save()));
+  EXPECT_TRUE(vst3.Render(next, kBlock) == fresh3.Render(next, kBlock));
+
+  const Vst2 vst;
+  vst.Start(48000.0f, kBlock);
+  ASSERT_NE(vst.Restore(state), 0);
+  vst.Render(music, kBlock);
+  vst.Dispatch(effMainsChanged, 0, 0);
+  vst.Dispatch(effMainsChanged, 0, 1);
+  EXPECT_FALSE(vst.Render(next, kBlock) == Vst2RenderAfter(state, next));
+}
+
 // Points at frames 0, 100 and 333 of one block sound from their own frames:
 // as VST 2.4 given the same values between parts of the same lengths.
 TEST(Session, Vst3AutomationPointsApplyAtTheirOwnFrames) {
@@ -164,6 +191,34 @@ TEST(Session, Vst3AutomationPointsApplyAtTheirOwnFrames) {
   }
   EXPECT_TRUE(pointed == parts);
   EXPECT_EQ(vst3.Instance().parameter(1), vst.effect->getParameter(vst.effect, 1));
+}
+
+// Thirty seconds of a host's Gain automation (values off the steps, as a
+// ramp gives them) with the editor open, idled every 16 ms and drawn 30
+// times a second as a host paces them: the host hears of no edit.
+TEST(Session, Vst3AutomationWithTheEditorOpenReportsNoEdits) {
+  constexpr int kSeconds = 30;
+  constexpr int kBlocks = kSeconds * 48000 / kBlock;
+  constexpr double kIdleSeconds = 0.016;
+  constexpr double kDrawSeconds = 1.0 / 30;
+  const Vst3 vst3;
+  vst3.Start(48000.0, kBlock);
+  ASSERT_TRUE(vst3.Instance().openEditor(nullptr));
+  const AEffect* effect = vst3.Instance().effect();
+  const Stereo music = Music(kBlock);
+  Stereo out{std::vector<float>(kBlock), std::vector<float>(kBlock)};
+  double nextIdle = 0, nextDraw = 0;
+  for (int block = 0; block < kBlocks; ++block) {
+    const double ramp = 0.957 * block / kBlocks;
+    vst3.Process(music.left.data(), music.right.data(), out.left.data(), out.right.data(), kBlock,
+                 {{1, 0, ramp}, {1, kBlock / 2, ramp + 0.0003}});
+    const double now = static_cast<double>(block + 1) * kBlock / 48000;
+    for (; nextIdle <= now; nextIdle += kIdleSeconds) vst3.Instance().idleEditor();
+    for (; nextDraw <= now; nextDraw += kDrawSeconds) DrawEditor(effect);
+  }
+  EXPECT_TRUE(vst3.HandlerCalls().empty());
+  EXPECT_FLOAT_EQ(vst3.Instance().parameter(1), 0.96f);  // the ramp's end, on Gain's step
+  vst3.Instance().closeEditor();
 }
 
 // The panel tells the host what the hand does, once: a drag is one gesture.
