@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/vst3/host/module.h"
+#include "host/vst3/module.h"
 #include "host/command.h"
 #include "host/command_line.h"
 #include "host/plugin_host.h"

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "formats/vst3/host/module.h"
-#include "formats/vst3/host/vst2_shim.h"
+#include "host/vst3/module.h"
+#include "host/vst3/vst2_shim.h"
 #include "host/plugin_locator.h"
 
 namespace host {

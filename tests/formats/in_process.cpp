@@ -6,8 +6,8 @@
 #include <mutex>
 #include <optional>
 
-#include "formats/vst3/host/memory_stream.h"
-#include "formats/vst3/host/parameter_changes.h"
+#include "host/vst3/memory_stream.h"
+#include "host/vst3/parameter_changes.h"
 #include "formats/vst3/vst3_effect.h"
 #include "gui/toolkit/frame.h"
 #include "gui/toolkit/view.h"

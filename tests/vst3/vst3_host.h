@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "formats/vst3/com_object.h"
-#include "formats/vst3/host/memory_stream.h"
-#include "formats/vst3/host/parameter_changes.h"
+#include "host/vst3/memory_stream.h"
+#include "host/vst3/parameter_changes.h"
 #include "formats/vst3/interface/controller.h"
 #include "formats/vst3/interface/view.h"
 

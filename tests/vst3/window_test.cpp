@@ -10,7 +10,7 @@
 #include <utility>
 #include <thread>
 
-#include "formats/vst3/host/editor_frame.h"
+#include "host/vst3/editor_frame.h"
 #include "vst3_host.h"
 // Last: Xlib's macros.
 #include "support/x11_host_window.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "formats/vst3/host/module.h"
-#include "formats/vst3/host/vst2_shim.h"
+#include "host/vst3/module.h"
+#include "host/vst3/vst2_shim.h"
 
 namespace {
 

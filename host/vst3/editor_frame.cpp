@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formats/vst3/host/editor_frame.h"
+#include "host/vst3/editor_frame.h"
 
 #include <algorithm>
 

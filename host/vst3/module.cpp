@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formats/vst3/host/module.h"
+#include "host/vst3/module.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formats/vst3/host/memory_stream.h"
+#include "host/vst3/memory_stream.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formats/vst3/host/parameter_changes.h"
+#include "host/vst3/parameter_changes.h"
 
 namespace vst3 {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formats/vst3/host/vst2_shim.h"
+#include "host/vst3/vst2_shim.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "formats/vst3/editor_snapshot_interface.h"
-#include "formats/vst3/host/editor_frame.h"
-#include "formats/vst3/host/memory_stream.h"
-#include "formats/vst3/host/parameter_changes.h"
+#include "host/vst3/editor_frame.h"
+#include "host/vst3/memory_stream.h"
+#include "host/vst3/parameter_changes.h"
 #include "formats/vst3/interface/controller.h"
 #include "formats/vst3/utf16.h"
 #include "gui/editor_scale.h"

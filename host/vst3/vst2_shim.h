@@ -8,7 +8,7 @@
 // audioMasterBeginEdit, audioMasterAutomate and audioMasterEndEdit.
 #pragma once
 
-#include "formats/vst3/host/module.h"
+#include "host/vst3/module.h"
 #include "plugin/vst/aeffect.h"
 
 namespace vst3 {

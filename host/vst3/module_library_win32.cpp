@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <windows.h>
 
-#include "formats/vst3/host/module.h"
+#include "host/vst3/module.h"
 
 namespace vst3 {
 
