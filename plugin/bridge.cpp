@@ -36,11 +36,8 @@ void OnOpen(CVeST* host) noexcept {
 }
 
 // Between resume and suspend the audio thread applies slider changes at the
-// start of each block (runtime/slider_change_path.h). The resume's own
-// control hook runs on the resuming thread; one more request makes the
-// first block apply the sliders as they are then, whatever another thread
-// stored meanwhile. A suspend applies what no block took, so that nothing
-// waits for the blocks after a later open.
+// start of each block (runtime/slider_change_path.h). A suspend applies what
+// no block took, so that nothing waits for the blocks after a later open.
 void OnSuspend(CVeST* host) noexcept {
   Runtime(host).SetProcessing(false);
   Runtime(host).ApplySliderChanges();
@@ -50,7 +47,6 @@ void OnSuspend(CVeST* host) noexcept {
 void OnResume(CVeST* host) noexcept {
   Guarded([&] { Runtime(host).DoResume(); });
   Runtime(host).SetProcessing(true);
-  Runtime(host).SliderChanged();
 }
 void OnIdle(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoIdle(); }); }
 void OnClose(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoClose(); }); }

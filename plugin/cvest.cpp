@@ -9,6 +9,7 @@
 #include "gui/toolkit/font_desc.h"
 #include "gui/vest_editor.h"
 #include "plugin/denormal_guard.h"
+#include "runtime/quon.h"
 
 namespace {
 
@@ -78,11 +79,15 @@ void CVeST::setBlockSize(VstInt32 size) {
   if (resumed_.load(std::memory_order_acquire)) restartAsked_.store(true, std::memory_order_release);
 }
 
+// The resume's control hook runs here, beside any thread that sets a
+// parameter meanwhile; one more request makes this block apply the sliders
+// as they are once the restart is done.
 void CVeST::RestartIfAsked() noexcept {
   if (!restartAsked_.load(std::memory_order_relaxed)) return;
   if (!restartAsked_.exchange(false, std::memory_order_acquire)) return;
   Call(callbacks.OnSuspend, this);
   Call(callbacks.OnResume, this);
+  runtime->SliderChanged();
 }
 
 // 32-bit samples widen to doubles far above the denormal range, so this

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <barrier>
 #include <cstdio>
 #include <map>
@@ -237,6 +238,24 @@ TEST_F(Lv2Session, ThirtySecondsOfAutomationWithTheEditorOpenReportNoEdits) {
   EXPECT_TRUE(host.Calls().empty());
   EXPECT_EQ(plugin->instance().parameterDisplay(kGain), "9.60");
   plugin->instance().closeEditor();
+}
+
+// The host saves on its own thread while its audio thread writes the ports
+// and runs: the state comes from what run() applied, never from a port
+// buffer (ThreadSanitizer would see that read race the host's writes).
+TEST_F(Lv2Session, SavingBesideRunReadsNoPortBuffer) {
+  constexpr int kBlocks = 3000;
+  std::atomic<bool> running{true};
+  std::thread saver([&] {
+    while (running.load()) EXPECT_EQ(plugin->State().size(), 260u);
+  });
+  for (int block = 0; block < kBlocks; ++block) {
+    ports[kGain] = static_cast<float>(block % 100) / 10.0f;
+    plugin->Run(kBlock / 8);
+  }
+  running = false;
+  saver.join();
+  EXPECT_EQ(plugin->instance().parameterDisplay(kGain), ValueText(ports[kGain]));
 }
 
 // Automation in the ports while the panel draws: the host hears of no edit,
