@@ -58,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (opcode == effMainsChanged) plugin.ProcessNoise();
   }
   plugin.ProcessNoise();
-  plugin.CheckParametersFinite();
+  plugin.CheckParametersInRange();
   return 0;
 }

@@ -53,8 +53,10 @@ void FuzzPlugin::ProcessNoise() {
   effect_->processDoubleReplacing(effect_, ioDouble, ioDouble, kFrames);
 }
 
-void FuzzPlugin::CheckParametersFinite() {
+void FuzzPlugin::CheckParametersInRange() {
   for (VstInt32 i = 0; i < effect_->numParams; ++i) {
-    if (!std::isfinite(effect_->getParameter(effect_, i))) Fail("parameter not finite");
+    // Host values are clamped and restored ones put into range.
+    const float value = effect_->getParameter(effect_, i);
+    if (!(value >= 0.0f && value <= 1.0f)) Fail("parameter outside 0..1");
   }
 }

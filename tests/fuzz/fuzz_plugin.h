@@ -19,8 +19,8 @@ class FuzzPlugin {
   // A short block of noise through both entries; aborts on output that is
   // not finite.
   void ProcessNoise();
-  // Aborts when a parameter reads as a value that is not finite.
-  void CheckParametersFinite();
+  // Aborts when a parameter reads as a value outside 0..1.
+  void CheckParametersInRange();
 
  private:
   AEffect* effect_;
