@@ -40,7 +40,7 @@ void OnOpen(CVeST* host) noexcept {
 // no block took, so that nothing waits for the blocks after a later open.
 void OnSuspend(CVeST* host) noexcept {
   Runtime(host).SetProcessing(false);
-  Runtime(host).ApplySliderChanges();
+  Runtime(host).ApplySliderChangesNow();
   Guarded([&] { Runtime(host).DoSuspend(); });
 }
 
@@ -48,7 +48,12 @@ void OnResume(CVeST* host) noexcept {
   Guarded([&] { Runtime(host).DoResume(); });
   Runtime(host).SetProcessing(true);
 }
-void OnIdle(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoIdle(); }); }
+// The editor's idle also applies a change whose block never came (a host
+// that stopped processing), so the panel follows the host.
+void OnIdle(CVeST* host) noexcept {
+  Runtime(host).ApplySliderChangesIfAudioPaused();
+  Guarded([&] { Runtime(host).DoIdle(); });
+}
 void OnClose(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoClose(); }); }
 void OnDraw(CVeST* host, double, double) noexcept { Guarded([&] { Runtime(host).DoGfx(); }); }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/platform.h"
 #include "runtime/quon_vest.h"
 #include "runtime/shared_double.h"
 #include "runtime/slider_change_path.h"
@@ -25,10 +26,21 @@ class CQuonSliders : public CQuonVeST {
 
   // After storing a slider, on any thread: the control hook runs from the
   // slider values on one thread at a time, at the audio thread's next block
-  // while processing, at once otherwise.
-  void SliderChanged() noexcept { changes_.Changed([this] { DoSlider(); }); }
+  // while it processes, at once otherwise.
+  void SliderChanged() noexcept {
+    changes_.Changed([this] { DoSlider(); }, platform::MilliClock());
+  }
   // The audio thread, before each block: the changes made since the last.
-  void ApplySliderChanges() noexcept { changes_.ApplyPending([this] { DoSlider(); }); }
+  void ApplySliderChanges() noexcept {
+    changes_.BlockStarts(platform::MilliClock());
+    changes_.ApplyPending([this] { DoSlider(); });
+  }
+  // The editor's idle: changes left to blocks that stopped coming.
+  void ApplySliderChangesIfAudioPaused() noexcept {
+    changes_.ApplyIfAudioPaused([this] { DoSlider(); }, platform::MilliClock());
+  }
+  // A suspend: what no block took is applied on the suspending thread.
+  void ApplySliderChangesNow() noexcept { changes_.ApplyPending([this] { DoSlider(); }); }
   // Between resume and suspend an audio thread applies the changes.
   void SetProcessing(bool processing) noexcept { changes_.SetProcessing(processing); }
   // At an open, which resets what the control hook computed.

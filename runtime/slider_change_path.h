@@ -6,12 +6,16 @@
 // stored after those of a newer one.
 //
 // Threads: Changed() on any thread, after the slider is stored. While the
-// plug-in is processing, the audio thread applies every change at the start
-// of its next block (ApplyPending()), so the sound follows the value last
-// set from the next block on; otherwise the changing thread applies it at
-// once. Whoever applies holds `applying_` and loops until it has seen the
-// newest request; a thread that finds it held leaves its request to the
-// holder, so nobody waits.
+// audio thread is processing, it applies every change at the start of its
+// next block (ApplyPending()), so the sound follows the value last set from
+// the next block on. Otherwise the changing thread applies it at once: when
+// the plug-in is suspended, and when a resumed plug-in has had no block for
+// a while (hosts may stop calling it with the transport; the panel must
+// still follow the host and a drag start from the host's value). The
+// editor's idle applies, by the same rule, a change that was left to a
+// block that then never came. Whoever applies holds `applying_` and loops
+// until it has seen the newest request; a thread that finds it held leaves
+// its request to the holder, so nobody waits.
 #pragma once
 
 #include <atomic>
@@ -19,11 +23,27 @@
 
 class SliderChangePath {
  public:
-  // After a slider store; `apply` recomputes the settings from the sliders.
+  // A gap between blocks longer than any block a host plays (8192 frames at
+  // 22.05 kHz last 372 ms): the audio thread has stopped.
+  static constexpr std::int64_t kAudioPauseMilliseconds = 500;
+
+  // After a slider store, at `now` on the platform's millisecond clock;
+  // `apply` recomputes the settings from the sliders.
   template <typename Apply>
-  void Changed(Apply apply) noexcept {
+  void Changed(Apply apply, std::int64_t now) noexcept {
     requested_.fetch_add(1, std::memory_order_release);
-    if (!processing_.load(std::memory_order_acquire)) ApplyPending(apply);
+    if (!AudioRunning(now)) ApplyPending(apply);
+  }
+
+  // The editor's idle: applies what no block has taken when none comes.
+  template <typename Apply>
+  void ApplyIfAudioPaused(Apply apply, std::int64_t now) noexcept {
+    if (!AudioRunning(now)) ApplyPending(apply);
+  }
+
+  // The audio thread, as a block starts.
+  void BlockStarts(std::int64_t now) noexcept {
+    lastBlock_.store(now, std::memory_order_release);
   }
 
   // The audio thread, before each block; any thread that applies.
@@ -50,13 +70,22 @@ class SliderChangePath {
     SetProcessing(false);
   }
 
-  // Set by the bridge on resume, cleared on suspend.
+  // Set by the bridge on resume, cleared on suspend. A resume waits for its
+  // first block before the audio thread counts as running.
   void SetProcessing(bool processing) noexcept {
+    lastBlock_.store(kNoBlock, std::memory_order_release);
     processing_.store(processing, std::memory_order_release);
   }
-  bool Processing() const noexcept { return processing_.load(std::memory_order_acquire); }
 
  private:
+  static constexpr std::int64_t kNoBlock = -1;
+
+  bool AudioRunning(std::int64_t now) const noexcept {
+    const std::int64_t last = lastBlock_.load(std::memory_order_acquire);
+    return processing_.load(std::memory_order_acquire) && last != kNoBlock &&
+           now - last < kAudioPauseMilliseconds;
+  }
+
   bool Pending() const noexcept {
     return requested_.load(std::memory_order_acquire) != applied_.load(std::memory_order_relaxed);
   }
@@ -65,4 +94,7 @@ class SliderChangePath {
   std::atomic<std::uint64_t> applied_{0};  // written only by the holder of applying_
   std::atomic<bool> applying_{false};
   std::atomic<bool> processing_{false};
+  // When the audio thread's last block began; written by it, read by the
+  // threads that change sliders.
+  std::atomic<std::int64_t> lastBlock_{kNoBlock};
 };

@@ -106,6 +106,16 @@ TEST_F(ParameterTest, WhileResumedChangesRunTheControlSectionAtTheNextBlock) {
   EXPECT_EQ(leveler->sliderRuns, before + 1);
 }
 
+// Resumed, but the host has not called for a block (or stopped calling): a
+// change applies at once, so the panel follows the host's value.
+TEST_F(ParameterTest, WhileResumedWithNoBlocksAChangeAppliesAtOnce) {
+  driver.Resume();
+  const int before = leveler->sliderRuns;
+  driver.SetParameter(1, 0.5f);
+  EXPECT_EQ(leveler->sliderRuns, before + 1);
+  EXPECT_DOUBLE_EQ(leveler->controls.panelGain, 5.0);
+}
+
 TEST_F(ParameterTest, ANonFiniteHostValueIsIgnored) {
   driver.SetParameter(0, 0.5f);
   const double drive = leveler->controls.drive;
