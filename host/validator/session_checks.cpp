@@ -278,9 +278,10 @@ void RunSessionChecks(Validation& validation) {
   CheckParametersFromTwoThreads(validation);
   CheckAutomationWithEditorOpen(validation);
   CheckRateWhileResumed(validation);
-  CheckOutOfRange(validation);
-  // Last: foreign bytes are the likeliest to crash the group.
+  // Last, since a plug-in may crash or hang on them, which ends the group:
+  // foreign bytes, then values out of range, the longest.
   CheckForeignState(validation);
+  CheckOutOfRange(validation);
 }
 
 }  // namespace host::validator
