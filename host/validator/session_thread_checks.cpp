@@ -26,10 +26,10 @@ std::int64_t Frames(double seconds) { return static_cast<std::int64_t>(seconds *
 // share their history and values agree to a small fraction of a dB.
 constexpr double kLevelToleranceDb = 0.5;
 // Every trial starts on fresh instances, playing before the values change.
-constexpr int kLeadInBlocks = 4;
-// Long enough for a level, short enough for hundreds of trials: the
-// instances share their history, so their envelopes agree from the start.
-constexpr double kMeasureSeconds = 0.25;
+constexpr int kLeadInBlocks = 2;
+// About 0.1 s: long enough for a level, short enough for hundreds of
+// trials, since the instances share their history and so their envelopes.
+constexpr int kMeasuredBlocks = 10;
 
 struct Move {
   VstInt32 index;
@@ -74,7 +74,7 @@ std::unique_ptr<Plugin> Prepare(const std::string& path, const std::vector<float
 // next block, then the stretch whose level is compared.
 Rendering PlayOn(AudioDriver<float>& driver, const Signal& music, OutputScan scan) {
   scan.Merge(driver.Process(music, kBlock));
-  Rendering measured = Render(driver, music, Frames(kMeasureSeconds), kBlock);
+  Rendering measured = Render(driver, music, kBlock * kMeasuredBlocks, kBlock);
   measured.scan.Merge(scan);
   return measured;
 }
@@ -165,11 +165,10 @@ void CheckParametersFromTwoThreads(Validation& validation) {
   const std::string check =
       "parameters set on the UI and the audio thread at once, then the sound follows the controls";
   const std::string& path = validation.options.plugin;
-  std::vector<float> defaults;
-  {
-    Plugin plugin(path);
-    defaults = plugin.ParameterValues();
-  }
+  // Open throughout, so that the library stays loaded between the trials'
+  // fresh instances rather than being loaded again for each.
+  Plugin first(path);
+  const std::vector<float> defaults = first.ParameterValues();
   if (defaults.size() < 2) {
     validation.report.Skip(check, "the plug-in has fewer than two parameters");
     return;
