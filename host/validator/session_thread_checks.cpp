@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/validator/session_thread_checks.h"
 
+#include <atomic>
 #include <barrier>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/validator/editor_host.h"
@@ -38,7 +42,7 @@ struct Move {
 
 // One trial: every parameter at its `before` value, then the UI thread's
 // change and the audio thread's, made at once.
-struct Trial {
+struct Plan {
   std::vector<float> before;
   Move ui;
   Move audio;
@@ -47,14 +51,14 @@ struct Trial {
 // Every ordered pair of parameters in turn, from kLowValue to kHighValue
 // and back in turns, the others at their defaults: a stale setting is then
 // always the far one.
-Trial PlanTrial(const std::vector<float>& defaults, int trial) {
+Plan PlanTrial(const std::vector<float>& defaults, int trial) {
   const auto count = static_cast<VstInt32>(defaults.size());
   const VstInt32 first = trial % count;
   const VstInt32 second = (first + 1 + (trial / count) % (count - 1)) % count;
   const bool rising = trial % 2 == 0;
   const float from = rising ? kLowValue : kHighValue;
   const float to = rising ? kHighValue : kLowValue;
-  Trial planned{defaults, {first, to}, {second, to}};
+  Plan planned{defaults, {first, to}, {second, to}};
   planned.before[static_cast<std::size_t>(first)] = from;
   planned.before[static_cast<std::size_t>(second)] = from;
   return planned;
@@ -79,23 +83,57 @@ Rendering PlayOn(AudioDriver<float>& driver, const Signal& music, OutputScan sca
   return measured;
 }
 
+// Where the two threads meet right before their changes. A barrier wakes
+// its waiter tens of microseconds after the last arrival, longer than a
+// setter takes, so the threads spin here instead: both running, they leave
+// within a fraction of a microsecond of each other. Then one of them, in
+// turns, waits a little longer from trial to trial, so that the trials
+// try many overlaps of the two setters, not only the one they start in.
+class StartingLine {
+ public:
+  void Cross(int trial, bool ui) {
+    const int everyone = 2 * (trial + 1);
+    arrived_.fetch_add(1, std::memory_order_acq_rel);
+    for (int spins = 0; arrived_.load(std::memory_order_acquire) < everyone; ++spins) {
+      // On a busy machine the other thread may be waiting for a processor.
+      if (spins > kSpinsBeforeYield) std::this_thread::yield();
+    }
+    // Not in step with the plans, which alternate by trial too.
+    if (ui == ((trial / 2) % 2 == 0)) {
+      const int delay = (trial / 4) % kOffsets * kSpinsPerOffset;
+      std::atomic<int> spins{0};  // atomic, so that the wait is not optimised away
+      while (spins.fetch_add(1, std::memory_order_relaxed) < delay) {
+      }
+    }
+  }
+
+ private:
+  static constexpr int kSpinsBeforeYield = 100000;
+  // Offsets from none to a few microseconds.
+  static constexpr int kOffsets = 64;
+  static constexpr int kSpinsPerOffset = 64;
+  std::atomic<int> arrived_{0};
+};
+
 // What the main thread and the audio thread share. The main thread writes
-// `tested` and `trial` before the barrier that starts a trial (a null
-// `tested` ends the thread), the audio thread `measured` before the last
-// barrier of a trial; each barrier makes the writes before it seen by the
-// other thread after it.
+// `tested`, `trial` and `plan` before the barrier that starts a trial (a
+// null `tested` ends the thread), the audio thread `measured` before the
+// last barrier of a trial; each barrier makes the writes before it seen by
+// the other thread after it.
 struct Lockstep {
   std::barrier<> barrier{2};
+  StartingLine line;
   Plugin* tested = nullptr;
-  Trial trial;
+  int trial = 0;
+  Plan plan;
   Rendering measured;
 };
 
 void PlayTested(Lockstep& lockstep, const Signal& music) {
   AudioDriver<float> driver(*lockstep.tested, kBlock);
   driver.Run(music, kBlock * kLeadInBlocks, kBlock);
-  lockstep.barrier.arrive_and_wait();  // the two values are set now
-  lockstep.tested->SetParameter(lockstep.trial.audio.index, lockstep.trial.audio.value);
+  lockstep.line.Cross(lockstep.trial, false);
+  lockstep.tested->SetParameter(lockstep.plan.audio.index, lockstep.plan.audio.value);
   const OutputScan block = driver.Process(music, kBlock);
   lockstep.barrier.arrive_and_wait();  // both are set
   lockstep.measured = PlayOn(driver, music, block);
@@ -114,16 +152,16 @@ void RunAudioThread(Lockstep& lockstep) {
 // A fresh instance given what the tested one's controls said after the
 // trial, all on one thread: the UI thread's value before the trial's block
 // or, when `uiLate`, after it, the two orders a sound plug-in may take.
-Rendering PlayMirror(const std::string& path, const Trial& trial,
-                     const std::vector<float>& controls, bool uiLate) {
-  const std::unique_ptr<Plugin> mirror = Prepare(path, trial.before);
+Rendering PlayMirror(const std::string& path, const Plan& plan, const std::vector<float>& controls,
+                     bool uiLate) {
+  const std::unique_ptr<Plugin> mirror = Prepare(path, plan.before);
   AudioDriver<float> driver(*mirror, kBlock);
   const Signal music = Music(kRate, kMusicSeed);
   driver.Run(music, kBlock * kLeadInBlocks, kBlock);
   const auto set = [&](bool ui) {
     for (std::size_t i = 0; i < controls.size(); ++i) {
       const auto index = static_cast<VstInt32>(i);
-      if ((index == trial.ui.index) == ui && controls[i] != trial.before[i]) {
+      if ((index == plan.ui.index) == ui && controls[i] != plan.before[i]) {
         mirror->SetParameter(index, controls[i]);
       }
     }
@@ -135,20 +173,47 @@ Rendering PlayMirror(const std::string& path, const Trial& trial,
   return PlayOn(driver, music, block);
 }
 
+// The levels of fresh instances given a trial's values on one thread. A
+// plan comes back every n(n-1) trials, and a sound plug-in's controls then
+// say the same, so each level is rendered once. The main thread's.
+class MirrorLevels {
+ public:
+  MirrorLevels(std::string path, std::size_t parameters)
+      : path_(std::move(path)), period_(static_cast<int>(parameters * (parameters - 1))) {}
+
+  double Level(int trial, const Plan& planned, const std::vector<float>& controls, bool uiLate) {
+    Entry& entry = entries_[{trial % period_, uiLate}];
+    if (!entry.level || entry.controls != controls) {
+      entry = {controls, LevelDb(PlayMirror(path_, planned, controls, uiLate))};
+    }
+    return *entry.level;
+  }
+
+ private:
+  struct Entry {
+    std::vector<float> controls;
+    std::optional<double> level;
+  };
+  std::string path_;
+  int period_;
+  std::map<std::pair<int, bool>, Entry> entries_;
+};
+
 std::string MoveText(Plugin& plugin, const Move& move) {
   return ParameterText(plugin, move.index) + " to " + ValueText(move.value);
 }
 
 // "" when the tested instance sounds as a mirror of it does, in either order.
-std::string Disagreement(Plugin& tested, const Trial& trial, const std::vector<float>& controls,
-                         const Rendering& measured, const Rendering& mirror) {
-  const std::string what = MoveText(tested, trial.ui) + " on the UI thread, " +
-                           MoveText(tested, trial.audio) + " on the audio thread: ";
+std::string Disagreement(Plugin& tested, int trial, const Plan& planned,
+                         const std::vector<float>& controls, const Rendering& measured,
+                         MirrorLevels& mirrors) {
+  const std::string what = MoveText(tested, planned.ui) + " on the UI thread, " +
+                           MoveText(tested, planned.audio) + " on the audio thread: ";
   if (!measured.scan.Finite()) return what + measured.scan.Describe();
   const double level = LevelDb(measured);
-  const double onTime = LevelDb(mirror);
+  const double onTime = mirrors.Level(trial, planned, controls, false);
   if (std::abs(level - onTime) <= kLevelToleranceDb) return "";
-  const double late = LevelDb(PlayMirror(tested.path(), trial, controls, true));
+  const double late = mirrors.Level(trial, planned, controls, true);
   if (level >= std::min(onTime, late) - kLevelToleranceDb &&
       level <= std::max(onTime, late) + kLevelToleranceDb) {
     return "";
@@ -173,23 +238,24 @@ void CheckParametersFromTwoThreads(Validation& validation) {
     validation.report.Skip(check, "the plug-in has fewer than two parameters");
     return;
   }
+  MirrorLevels mirrors(path, defaults.size());
   Lockstep lockstep;
   std::thread audio(RunAudioThread, std::ref(lockstep));
-  const int trials = validation.Count(500, 100);
+  const int trials = validation.Count(1000, 200);
   int done = 0;
   std::string failure;
-  while (done < trials && failure.empty()) {
-    lockstep.trial = PlanTrial(defaults, done++);
-    const std::unique_ptr<Plugin> tested = Prepare(path, lockstep.trial.before);
+  for (; done < trials && failure.empty(); ++done) {
+    lockstep.trial = done;
+    lockstep.plan = PlanTrial(defaults, done);
+    const std::unique_ptr<Plugin> tested = Prepare(path, lockstep.plan.before);
     lockstep.tested = tested.get();
     lockstep.barrier.arrive_and_wait();  // a trial is ready
-    lockstep.barrier.arrive_and_wait();  // the two values are set now
-    tested->SetParameter(lockstep.trial.ui.index, lockstep.trial.ui.value);
+    lockstep.line.Cross(done, true);
+    tested->SetParameter(lockstep.plan.ui.index, lockstep.plan.ui.value);
     lockstep.barrier.arrive_and_wait();  // both are set
     const std::vector<float> controls = tested->ParameterValues();
-    const Rendering mirror = PlayMirror(path, lockstep.trial, controls, false);
     lockstep.barrier.arrive_and_wait();  // measured
-    failure = Disagreement(*tested, lockstep.trial, controls, lockstep.measured, mirror);
+    failure = Disagreement(*tested, done, lockstep.plan, controls, lockstep.measured, mirrors);
   }
   lockstep.tested = nullptr;
   lockstep.barrier.arrive_and_wait();
