@@ -2,8 +2,10 @@
 // What DAW sessions do to a plug-in beyond the other groups: a sample rate
 // set while it is resumed, values outside 0..1 and NaN followed by a normal
 // value, and a state that is not its own; and, with threads
-// (session_thread_checks.cpp), parameters set on two threads at once and
-// automation played to an open editor.
+// (session_two_threads.cpp, session_editor_automation.cpp), parameters set
+// on two threads at once and automation played to an open editor.
+#include "host/validator/session_checks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,7 +14,6 @@
 #include "host/validator/check_groups.h"
 #include "host/validator/rendering.h"
 #include "host/validator/session_texts.h"
-#include "host/validator/session_thread_checks.h"
 
 namespace host::validator {
 namespace {

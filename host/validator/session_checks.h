@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The checks of the session group that need a host's threads: parameters
-// set on the UI and the audio thread at once, and automation played to an
-// open editor.
+// What the session group's files share: the checks that need a host's
+// threads, each in a file of its own (parameters set on the UI and the
+// audio thread at once, automation played to an open editor), and the
+// values the checks set.
 #pragma once
 
 #include "host/validator/validation.h"

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/validator/session_thread_checks.h"
-
-#include <atomic>
+// A session's UI thread sets one parameter while its audio thread sets
+// another and plays a block, the two started together, trial after trial;
+// then the plug-in must sound as its controls say: as a fresh instance
+// given their values on one thread does.
+#include <algorithm>
 #include <barrier>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -11,9 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/validator/editor_host.h"
 #include "host/validator/rendering.h"
+#include "host/validator/session_checks.h"
 #include "host/validator/session_texts.h"
+#include "host/validator/threads.h"
 
 namespace host::validator {
 namespace {
@@ -21,10 +25,6 @@ namespace {
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
 constexpr std::uint64_t kMusicSeed = 59;
-
-std::int64_t Frames(double seconds) { return static_cast<std::int64_t>(seconds * kRate); }
-
-// --- Parameters from two threads ------------------------------------------
 
 // A setting left at an older value made a 17 dB difference; instances that
 // share their history and values agree to a small fraction of a dB.
@@ -83,37 +83,15 @@ Rendering PlayOn(AudioDriver<float>& driver, const Signal& music, OutputScan sca
   return measured;
 }
 
-// Where the two threads meet right before their changes. A barrier wakes
-// its waiter tens of microseconds after the last arrival, longer than a
-// setter takes, so the threads spin here instead: both running, they leave
-// within a fraction of a microsecond of each other. Then one of them, in
-// turns, waits a little longer from trial to trial, so that the trials
-// try many overlaps of the two setters, not only the one they start in.
-class StartingLine {
- public:
-  void Cross(int trial, bool ui) {
-    const int everyone = 2 * (trial + 1);
-    arrived_.fetch_add(1, std::memory_order_acq_rel);
-    for (int spins = 0; arrived_.load(std::memory_order_acquire) < everyone; ++spins) {
-      // On a busy machine the other thread may be waiting for a processor.
-      if (spins > kSpinsBeforeYield) std::this_thread::yield();
-    }
-    // Not in step with the plans, which alternate by trial too.
-    if (ui == ((trial / 2) % 2 == 0)) {
-      const int delay = (trial / 4) % kOffsets * kSpinsPerOffset;
-      std::atomic<int> spins{0};  // atomic, so that the wait is not optimised away
-      while (spins.fetch_add(1, std::memory_order_relaxed) < delay) {
-      }
-    }
-  }
+// After the starting line one thread of a trial, in turns, waits from none
+// to a few microseconds, so that the trials try many overlaps of the two
+// setters; not in step with the plans, which alternate by trial too.
+constexpr int kOffsets = 64;
+constexpr std::chrono::nanoseconds kOffsetStep{64};
 
- private:
-  static constexpr int kSpinsBeforeYield = 100000;
-  // Offsets from none to a few microseconds.
-  static constexpr int kOffsets = 64;
-  static constexpr int kSpinsPerOffset = 64;
-  std::atomic<int> arrived_{0};
-};
+void StaggerSetter(int trial, bool ui) {
+  if (ui == ((trial / 2) % 2 == 0)) WaitBusily((trial / 4) % kOffsets * kOffsetStep);
+}
 
 // What the main thread and the audio thread share. The main thread writes
 // `tested`, `trial` and `plan` before the barrier that starts a trial (a
@@ -132,7 +110,8 @@ struct Lockstep {
 void PlayTested(Lockstep& lockstep, const Signal& music) {
   AudioDriver<float> driver(*lockstep.tested, kBlock);
   driver.Run(music, kBlock * kLeadInBlocks, kBlock);
-  lockstep.line.Cross(lockstep.trial, false);
+  lockstep.line.Cross(lockstep.trial);
+  StaggerSetter(lockstep.trial, false);
   lockstep.tested->SetParameter(lockstep.plan.audio.index, lockstep.plan.audio.value);
   const OutputScan block = driver.Process(music, kBlock);
   lockstep.barrier.arrive_and_wait();  // both are set
@@ -250,7 +229,8 @@ void CheckParametersFromTwoThreads(Validation& validation) {
     const std::unique_ptr<Plugin> tested = Prepare(path, lockstep.plan.before);
     lockstep.tested = tested.get();
     lockstep.barrier.arrive_and_wait();  // a trial is ready
-    lockstep.line.Cross(done, true);
+    lockstep.line.Cross(done);
+    StaggerSetter(done, true);
     tested->SetParameter(lockstep.plan.ui.index, lockstep.plan.ui.value);
     lockstep.barrier.arrive_and_wait();  // both are set
     const std::vector<float> controls = tested->ParameterValues();
@@ -267,80 +247,6 @@ void CheckParametersFromTwoThreads(Validation& validation) {
   validation.report.Pass(check, std::to_string(trials) + " trials, each level within " +
                                     DecibelText(kLevelToleranceDb) +
                                     " of a fresh instance given its values on one thread");
-}
-
-// --- Automation with the editor open ----------------------------------------
-
-// Hosts idle their editors about sixty times a second.
-constexpr double kIdleSeconds = 0.016;
-// A slow ramp, a step per block, off the steps parameters have: a value an
-// editor would show rounded, and must not write back.
-constexpr float kRampStep = 0.000957f;
-
-// The audio thread's side: before each block every parameter takes the
-// ramp's next value. A tick is the audio of one idle interval, during which
-// the main thread idles the editor; the barrier ends it.
-void PlayAutomation(Plugin& plugin, std::barrier<>& tick, int ticks, OutputScan& scan) {
-  AudioDriver<float> driver(plugin, kBlock);
-  const Signal music = Music(kRate, kMusicSeed);
-  int block = 0;
-  for (int t = 1; t <= ticks; ++t) {
-    while (driver.position() < Frames(kIdleSeconds) * t) {
-      const float value = kLowValue + kRampStep * static_cast<float>(block++);
-      for (VstInt32 i = 0; i < plugin.effect().numParams; ++i) plugin.SetParameter(i, value);
-      scan.Merge(driver.Process(music, kBlock));
-    }
-    tick.arrive_and_wait();
-  }
-}
-
-std::string EditsText(Plugin& plugin, const ReportedEdits& edits) {
-  return std::to_string(edits.values.load()) + " audioMasterAutomate, " +
-         std::to_string(edits.begins.load()) + " audioMasterBeginEdit and " +
-         std::to_string(edits.ends.load()) + " audioMasterEndEdit, the first for " +
-         ParameterText(plugin, edits.firstIndex.load());
-}
-
-void CheckAutomationWithEditorOpen(Validation& validation) {
-  const std::string check = "automation played to an open editor reports no edits";
-  Plugin plugin(validation.options.plugin);
-  if (plugin.effect().numParams == 0) {
-    validation.report.Skip(check, "the plug-in has no parameters");
-    return;
-  }
-  if (!plugin.HasFlag(effFlagsHasEditor)) {
-    validation.report.Skip(check, "the plug-in has no editor");
-    return;
-  }
-  const std::unique_ptr<EditorHost> host = EditorHost::Connect();
-  if (host == nullptr) {
-    validation.report.Skip(check, "skipped (no display)");
-    return;
-  }
-  plugin.Start(kRate, kBlock);
-  const std::string problem = host->Open(plugin);
-  if (!problem.empty()) {
-    validation.report.Fail(check, problem);
-    return;
-  }
-  const int ticks = static_cast<int>(validation.Seconds(3.0, 1.5) / kIdleSeconds);
-  std::barrier<> tick(2);
-  OutputScan scan;
-  std::thread audio(PlayAutomation, std::ref(plugin), std::ref(tick), ticks, std::ref(scan));
-  for (int t = 0; t < ticks; ++t) {
-    host->IdleAndRepaint(plugin);
-    tick.arrive_and_wait();
-  }
-  audio.join();
-  host->Close(plugin);
-  Findings findings;
-  const ReportedEdits& edits = plugin.edits();
-  if (edits.begins + edits.values + edits.ends > 0) findings.Add(EditsText(plugin, edits));
-  if (!scan.Finite()) findings.Add(scan.Describe());
-  validation.report.Expect(check, findings,
-                           std::to_string(ticks) + " idles over " +
-                               ValueText(static_cast<float>(scan.frames / kRate)) +
-                               " s of automated audio");
 }
 
 }  // namespace host::validator
