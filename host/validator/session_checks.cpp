@@ -166,6 +166,13 @@ float InRange(float control, float normal) {
   return std::isfinite(control) ? std::clamp(control, 0.0f, 1.0f) : normal;
 }
 
+std::string LevelGapText(double level, double expected) {
+  const std::string reference = "an instance that had the value in range";
+  if (level <= kSilenceDb)
+    return "silent, where " + reference + " plays at " + DecibelText(expected) + "FS";
+  return DecibelText(level - expected) + " off " + reference;
+}
+
 // The odd value against a fresh instance given, for as long, the value the
 // tested one's control showed, clamped into range: the same history, so the
 // two must sound alike once both are back at the normal value.
@@ -182,8 +189,7 @@ void TryOddValue(const std::string& path, Plugin& plugin, VstInt32 index, float 
   if (!after.scan.Finite()) {
     findings.Add(back + ": " + after.scan.Describe());
   } else if (std::abs(LevelDb(after) - LevelDb(expected)) > kPoisonToleranceDb) {
-    findings.Add(back + ": " + DecibelText(LevelDb(after) - LevelDb(expected)) + " off " +
-                 "an instance that had the value in range");
+    findings.Add(back + ": " + LevelGapText(LevelDb(after), LevelDb(expected)));
   }
 }
 
