@@ -44,8 +44,8 @@ struct Move {
 // change and the audio thread's, made at once.
 struct Plan {
   std::vector<float> before;
-  Move ui;
-  Move audio;
+  Move ui{};
+  Move audio{};
 };
 
 // Every ordered pair of parameters in turn, from kLowValue to kHighValue
