@@ -33,13 +33,11 @@ void StopTransport(HostSession& session) {
 
 constexpr const char* kHostName = "ZEFT host";
 
-HostSession DefaultSession() {
-  HostSession session;
-  StopTransport(session);
-  return session;
-}
+struct DefaultSession : HostSession {
+  DefaultSession() { StopTransport(*this); }
+};
 
-const HostSession kDefaultSession = DefaultSession();
+const DefaultSession kDefaultSession;
 
 // Plug-ins call back with their descriptor, whose `user` field holds the
 // instance's session; it is read without a lock, since plug-ins call back
@@ -48,6 +46,19 @@ const HostSession kDefaultSession = DefaultSession();
 const HostSession& SessionOf(const AEffect* effect) {
   if (effect == nullptr || effect->user == nullptr) return kDefaultSession;
   return *static_cast<const HostSession*>(effect->user);
+}
+
+// Counted on the thread that calls back; edits before the descriptor is
+// known belong to no instance.
+void CountEdit(AEffect* effect, VstInt32 opcode, VstInt32 index) {
+  if (effect == nullptr || effect->user == nullptr) return;
+  ReportedEdits& edits = static_cast<HostSession*>(effect->user)->edits;
+  VstInt32 none = -1;
+  edits.firstIndex.compare_exchange_strong(none, index, std::memory_order_relaxed);
+  std::atomic<std::int64_t>& count = opcode == audioMasterBeginEdit ? edits.begins
+                                     : opcode == audioMasterEndEdit ? edits.ends
+                                                                    : edits.values;
+  count.fetch_add(1, std::memory_order_relaxed);
 }
 
 VstIntPtr CopyHostName(void* ptr) {
@@ -99,9 +110,14 @@ EntryProc FindEntry(void* library) {
 
 }  // namespace
 
-VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr, void* ptr,
+VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr, void* ptr,
                        float) noexcept {
   switch (opcode) {
+    case audioMasterBeginEdit:
+    case audioMasterAutomate:
+    case audioMasterEndEdit:
+      CountEdit(effect, opcode, index);
+      return 0;
     case audioMasterVersion:
       return kVstVersion;
     case audioMasterGetTime:
@@ -242,6 +258,12 @@ void Plugin::Start(double sampleRate, VstInt32 blockSize) {
 void Plugin::Stop() {
   Dispatch(effMainsChanged, 0, 0);
   started_ = false;
+}
+
+void Plugin::SetSampleRateWhileStarted(double sampleRate) {
+  session_->sampleRate = sampleRate;
+  session_->timeInfo.sampleRate = sampleRate;
+  Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
 }
 
 void Plugin::Process(float** inputs, float** outputs, VstInt32 frames) {

@@ -4,6 +4,7 @@
 // close. Only the binary interface is known here, so any plug-in loads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,16 +19,30 @@ class Module;
 
 namespace host {
 
+// The edits a plug-in told its host of: what a user did on its editor, as
+// VST 2.4 reports it. Plug-ins call back on any thread, so each count is an
+// atomic the calling thread adds to; the host reads them once the threads
+// that may call have been joined or met it at a barrier.
+struct ReportedEdits {
+  std::atomic<std::int64_t> begins{0};   // audioMasterBeginEdit
+  std::atomic<std::int64_t> values{0};   // audioMasterAutomate
+  std::atomic<std::int64_t> ends{0};     // audioMasterEndEdit
+  std::atomic<VstInt32> firstIndex{-1};  // the parameter of the first of them
+};
+
 // What the host tells a plug-in about the session through its callback.
 struct HostSession {
   double sampleRate = 48000.0;
   VstInt32 blockSize = 512;
-  VstTimeInfo timeInfo{};  // what audioMasterGetTime points to; set while the plug-in is stopped
+  // What audioMasterGetTime points to: set while the plug-in is stopped, or
+  // between blocks by SetSampleRateWhileStarted.
+  VstTimeInfo timeInfo{};
+  ReportedEdits edits;
 };
 
 // The callback every plug-in gets: version 2400, a stopped transport at
 // 120 bpm in 4/4, the host's name, the session's rate and block size, and 0
-// for everything else.
+// for everything else; edits are counted into the instance's session.
 VstIntPtr HostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                        float opt) noexcept;
 
@@ -48,6 +63,8 @@ class Plugin {
   // The VST3 module behind the VST 2.4 view, or null for a VST 2.4 plug-in.
   const vst3::Module* vst3Module() const { return vst3Module_.get(); }
   bool HasFlag(VstInt32 flag) const { return (effect_->flags & flag) != 0; }
+  // The edits it has reported since it was made.
+  const ReportedEdits& edits() const { return session_->edits; }
 
   VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                      float opt = 0.0f);
@@ -80,6 +97,10 @@ class Plugin {
   // closing it.
   void Start(double sampleRate, VstInt32 blockSize);
   void Stop();
+  // Sets a new rate without suspending, as some hosts do with a started
+  // plug-in; the callback answers with it from then on. Between blocks only,
+  // on the thread that processes.
+  void SetSampleRateWhileStarted(double sampleRate);
 
   void Process(float** inputs, float** outputs, VstInt32 frames);
   void Process(double** inputs, double** outputs, VstInt32 frames);

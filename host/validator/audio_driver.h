@@ -115,6 +115,9 @@ class AudioDriver {
   }
 
   std::int64_t position() const { return position_; }
+  int outputCount() const { return outputCount_; }
+  // What the last block wrote to an output, until the next block.
+  const Sample* output(int channel) const { return outputPointers_[channel]; }
 
  private:
   Plugin& plugin_;

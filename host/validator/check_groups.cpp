@@ -23,6 +23,10 @@ constexpr CheckGroup kGroups[] = {
     {"memory", "the heap an instance holds, and what making and closing leaves",
      RunMemoryChecks},
     {"timing", "silence and denormals cost no more than music", RunTimingChecks},
+    {"session",
+     "parameters from two threads, automation with the editor open, a rate set while resumed, "
+     "values out of range, foreign states",
+     RunSessionChecks},
 };
 
 std::span<const CheckGroup> AllGroups() { return kGroups; }

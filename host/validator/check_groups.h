@@ -22,6 +22,7 @@ void RunThreadChecks(Validation& validation);
 void RunRealtimeChecks(Validation& validation);
 void RunMemoryChecks(Validation& validation);
 void RunTimingChecks(Validation& validation);
+void RunSessionChecks(Validation& validation);
 
 std::span<const CheckGroup> AllGroups();
 

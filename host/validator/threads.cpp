@@ -45,8 +45,24 @@ ParameterThread::ParameterThread(Plugin& plugin, std::uint64_t seed)
         SleepSeconds(0.0002);
       }) {}
 
+void StartingLine::Cross(int round) {
+  // On a busy machine the other thread may be waiting for a processor.
+  constexpr int kSpinsBeforeYield = 100000;
+  const int everyone = 2 * (round + 1);
+  arrived_.fetch_add(1, std::memory_order_acq_rel);
+  for (int spins = 0; arrived_.load(std::memory_order_acquire) < everyone; ++spins) {
+    if (spins > kSpinsBeforeYield) std::this_thread::yield();
+  }
+}
+
 void SleepSeconds(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+void WaitBusily(std::chrono::nanoseconds delay) {
+  const auto until = std::chrono::steady_clock::now() + delay;
+  while (std::chrono::steady_clock::now() < until) {
+  }
 }
 
 }  // namespace host::validator

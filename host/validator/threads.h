@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <thread>
@@ -65,7 +66,22 @@ class ParameterThread {
   LoopThread loop_;
 };
 
+// Where two threads meet right before they act at once. A barrier wakes
+// its waiter tens of microseconds after the last arrival, longer than a
+// setter takes, so the threads spin here instead: both running, they leave
+// within a fraction of a microsecond of each other.
+class StartingLine {
+ public:
+  // The crossing of round `round`, counted from 0 by each thread.
+  void Cross(int round);
+
+ private:
+  std::atomic<int> arrived_{0};
+};
+
 // Sleeps the calling thread.
 void SleepSeconds(double seconds);
+// Waits without giving up the processor: far shorter waits than a sleep.
+void WaitBusily(std::chrono::nanoseconds delay);
 
 }  // namespace host::validator

@@ -123,4 +123,32 @@ TEST(HostCallbackTest, GivesAStoppedTransportAtTheSessionRate) {
   EXPECT_EQ(host::HostCallback(effect, audioMasterGetBlockSize, 0, 0, nullptr, 0.0f), 256);
 }
 
+TEST(HostCallbackTest, CountsEachInstancesEditsInItsOwnSession) {
+  host::Plugin first(kTestPlugin);
+  host::Plugin second(kTestPlugin);
+  auto* effect = const_cast<AEffect*>(&first.effect());
+  for (const VstInt32 opcode : {audioMasterBeginEdit, audioMasterAutomate, audioMasterAutomate,
+                                audioMasterEndEdit}) {
+    EXPECT_EQ(host::HostCallback(effect, opcode, 2, 0, nullptr, 0.5f), 0) << opcode;
+  }
+  EXPECT_EQ(first.edits().begins, 1);
+  EXPECT_EQ(first.edits().values, 2);
+  EXPECT_EQ(first.edits().ends, 1);
+  EXPECT_EQ(first.edits().firstIndex, 2);
+  EXPECT_EQ(second.edits().begins + second.edits().values + second.edits().ends, 0);
+  EXPECT_EQ(second.edits().firstIndex, -1);
+}
+
+TEST(HostCallbackTest, AnswersWithARateSetWhileStarted) {
+  host::Plugin plugin(kTestPlugin);
+  plugin.Start(44100.0, 256);
+  plugin.SetSampleRateWhileStarted(48000.0);
+  auto* effect = const_cast<AEffect*>(&plugin.effect());
+  const auto* time = reinterpret_cast<const VstTimeInfo*>(
+      host::HostCallback(effect, audioMasterGetTime, 0, 0, nullptr, 0.0f));
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(time->sampleRate, 48000.0);
+  EXPECT_EQ(host::HostCallback(effect, audioMasterGetSampleRate, 0, 0, nullptr, 0.0f), 48000);
+}
+
 }  // namespace
