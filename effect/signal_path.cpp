@@ -61,15 +61,15 @@ void TQuonEffect::KeepFinite(TQuonEffect& effect, TLevelerFrameState& frame) noe
 }
 
 bool TLevelerFrameState::AllFinite() const noexcept {
-  const double sum = windowPeak + windowLimit + active + lastOutL + lastOutR + detHighState +
-                     detLowState + detLevel + peakEnv + holdEnv + fastMeanSquare +
-                     slowMeanSquare + shapeSmooth + gain + fat200State + fat400State + ceiling;
+  const double values[] = {windowPeak,  windowLimit, active,         lastOutL,       lastOutR,
+                           detHighState, detLowState, detLevel,      peakEnv,        holdEnv,
+                           fastMeanSquare, slowMeanSquare, shapeSmooth, gain,        fat200State,
+                           fat400State, ceiling};
   // One test for the usual block; a sum of finite values may still overflow.
+  double sum = 0;
+  for (const double value : values) sum += value;
   if (std::isfinite(sum)) return true;
-  for (const double value : {windowPeak, windowLimit, active, lastOutL, lastOutR, detHighState,
-                             detLowState, detLevel, peakEnv, holdEnv, fastMeanSquare,
-                             slowMeanSquare, shapeSmooth, gain, fat200State, fat400State,
-                             ceiling}) {
+  for (const double value : values) {
     if (!std::isfinite(value)) return false;
   }
   return true;

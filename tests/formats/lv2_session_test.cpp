@@ -86,6 +86,19 @@ class EchoingHost final : public formats::HostListener {
   std::vector<std::string> calls_;
 };
 
+// A signal through the plug-in in blocks of kBlock frames.
+Stereo RenderThrough(Lv2Plugin& lv2, const Stereo& signal) {
+  Stereo rendered{std::vector<float>(signal.left.size()), std::vector<float>(signal.left.size())};
+  for (std::size_t at = 0; at < signal.left.size(); at += kBlock) {
+    lv2.ConnectPort(formats::lv2::kInputLeft, const_cast<float*>(&signal.left[at]));
+    lv2.ConnectPort(formats::lv2::kInputRight, const_cast<float*>(&signal.right[at]));
+    lv2.ConnectPort(formats::lv2::kOutputLeft, &rendered.left[at]);
+    lv2.ConnectPort(formats::lv2::kOutputRight, &rendered.right[at]);
+    lv2.Run(kBlock);
+  }
+  return rendered;
+}
+
 class Lv2Session : public testing::Test {
  protected:
   void SetUp() override {
@@ -135,14 +148,7 @@ TEST_F(Lv2Session, AStateOutsideTheRangesPlaysAsTheClampedState) {
   plugin->Run(0);  // the ports as the host set them, taken before the state
   const std::vector<std::uint8_t> bad = ChunkOf({-1, 1e6f, 5, 10, 0});
   ASSERT_TRUE(plugin->Restore(bad.data(), bad.size()));
-  Stereo rendered{std::vector<float>(music.left.size()), std::vector<float>(music.left.size())};
-  for (std::size_t at = 0; at < music.left.size(); at += kBlock) {
-    plugin->ConnectPort(formats::lv2::kInputLeft, const_cast<float*>(&music.left[at]));
-    plugin->ConnectPort(formats::lv2::kInputRight, const_cast<float*>(&music.right[at]));
-    plugin->ConnectPort(formats::lv2::kOutputLeft, &rendered.left[at]);
-    plugin->ConnectPort(formats::lv2::kOutputRight, &rendered.right[at]);
-    plugin->Run(kBlock);
-  }
+  const Stereo rendered = RenderThrough(*plugin, music);
   const Vst2 vst;
   vst.Start(48000.0f, kBlock);
   ASSERT_NE(vst.Restore(ChunkOf({0, 10, 5, 10, 0})), 0);
@@ -151,19 +157,8 @@ TEST_F(Lv2Session, AStateOutsideTheRangesPlaysAsTheClampedState) {
 
 // activate() after deactivate() starts from a fresh instance's history.
 TEST_F(Lv2Session, AnActivationAfterADeactivationStartsAfresh) {
-  const auto render = [](Lv2Plugin& lv2, const Stereo& signal) {
-    Stereo rendered{std::vector<float>(signal.left.size()), std::vector<float>(signal.left.size())};
-    for (std::size_t at = 0; at < signal.left.size(); at += kBlock) {
-      lv2.ConnectPort(formats::lv2::kInputLeft, const_cast<float*>(&signal.left[at]));
-      lv2.ConnectPort(formats::lv2::kInputRight, const_cast<float*>(&signal.right[at]));
-      lv2.ConnectPort(formats::lv2::kOutputLeft, &rendered.left[at]);
-      lv2.ConnectPort(formats::lv2::kOutputRight, &rendered.right[at]);
-      lv2.Run(kBlock);
-    }
-    return rendered;
-  };
   ports = {8, 5, 3, 10, 2};
-  render(*plugin, Music(kSignal));
+  RenderThrough(*plugin, Music(kSignal));
   plugin->Deactivate();
   plugin->Activate();
 
@@ -178,7 +173,7 @@ TEST_F(Lv2Session, AnActivationAfterADeactivationStartsAfresh) {
   const std::vector<std::uint8_t> state = plugin->State();
   ASSERT_TRUE(fresh->Restore(state.data(), state.size()));
   const Stereo next = Music(8 * kBlock, 3);
-  EXPECT_TRUE(render(*plugin, next) == render(*fresh, next));
+  EXPECT_TRUE(RenderThrough(*plugin, next) == RenderThrough(*fresh, next));
 }
 
 TEST_F(Lv2Session, BytesThatAreNotZeftsAreRefusedAndChangeNothing) {
