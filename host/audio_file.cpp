@@ -120,7 +120,7 @@ sf_count_t DeclaredFrames(SNDFILE* file, const SF_INFO& info) {
 
 SoundFileReader::SoundFileReader(const std::string& path)
     : name_(IsStandardStream(path) ? "standard input" : path) {
-  const std::string opened = IsStandardStream(path) ? StandardInputCopy() : path;
+  const std::string opened = ReadablePath(path);
   struct stat status {};
   if (stat(opened.c_str(), &status) != 0) throw HostError(name_ + ": " + std::strerror(errno));
   if (S_ISDIR(status.st_mode)) throw HostError(name_ + " is a folder, not an audio file");
@@ -206,9 +206,15 @@ void SoundFileWriter::Check(sf_count_t written, sf_count_t frames) {
 }
 
 void SoundFileWriter::Close() {
+  errno = 0;
   const int error = sf_close(file_);
+  const int systemError = errno;
   file_ = nullptr;
-  if (error != 0) throw HostError("cannot write " + name_ + ": " + sf_error_number(error));
+  if (error == 0) return;
+  // The library names only "System error" when its last write fails.
+  const bool system = error == SF_ERR_SYSTEM && systemError != 0;
+  throw HostError("cannot write " + name_ + ": " +
+                  (system ? std::strerror(systemError) : sf_error_number(error)));
 }
 
 }  // namespace host

@@ -41,7 +41,9 @@ BenchOptions ParseOptions(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if (argument == "--passes") {
+    if (reader.TookOperand()) {
+      options.targets.push_back({argument, {}});
+    } else if (argument == "--passes") {
       options.passes =
           static_cast<int>(ParseInteger(reader.TakeValue(argument), argument, 1, kMaxPasses));
     } else if (argument == "--double") {
@@ -49,10 +51,8 @@ BenchOptions ParseOptions(const Arguments& arguments) {
     } else if (argument == "--set") {
       if (options.targets.empty()) options.targets.push_back({kDefaultPlugin, {}});
       options.targets.back().settings.push_back(reader.TakeValue(argument));
-    } else if (IsOption(argument)) {
-      throw HostError("bench: unknown option " + argument);
     } else {
-      options.targets.push_back({argument, {}});
+      throw HostError("bench: unknown option " + argument);
     }
   }
   if (options.targets.empty()) options.targets.push_back({kDefaultPlugin, {}});

@@ -8,12 +8,38 @@
 
 namespace host {
 
-std::string ArgumentReader::TakeValue(const std::string& option) {
-  if (Done()) throw HostError(option + " needs a value");
-  return Take();
+void ArgumentReader::SkipEndOfOptions() {
+  if (!optionsEnded_ && next_ < arguments_.size() && arguments_[next_] == "--") {
+    optionsEnded_ = true;
+    ++next_;
+  }
 }
 
-bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+bool ArgumentReader::LooksLikeOption(const std::string& argument) {
+  return argument.size() > 1 && argument[0] == '-';
+}
+
+bool ArgumentReader::Done() {
+  SkipEndOfOptions();
+  return next_ >= arguments_.size();
+}
+
+bool ArgumentReader::NextIsOption() {
+  return !Done() && !optionsEnded_ && LooksLikeOption(arguments_[next_]);
+}
+
+std::string ArgumentReader::Take() {
+  SkipEndOfOptions();
+  if (next_ >= arguments_.size()) throw HostError("an argument is missing");
+  operand_ = optionsEnded_ || !LooksLikeOption(arguments_[next_]);
+  return arguments_[next_++];
+}
+
+std::string ArgumentReader::TakeValue(const std::string& option) {
+  if (next_ >= arguments_.size()) throw HostError(option + " needs a value");
+  operand_ = false;
+  return arguments_[next_++];
+}
 
 long ParseInteger(const std::string& text, const std::string& what, long minimum, long maximum) {
   char* end = nullptr;

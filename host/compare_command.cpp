@@ -17,12 +17,12 @@ int RunCompare(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if (argument == "--json") {
-      json = true;
-    } else if (IsOption(argument) || files.size() == 2) {
-      throw HostError("compare: unexpected argument " + argument);
-    } else {
+    if (reader.TookOperand() && files.size() < 2) {
       files.push_back(argument);
+    } else if (argument == "--json" && !reader.TookOperand()) {
+      json = true;
+    } else {
+      throw HostError("compare: unexpected argument " + argument);
     }
   }
   if (files.size() != 2) throw HostError("compare needs an input and an output file");

@@ -9,17 +9,13 @@
 #include "host/block_processor.h"
 #include "host/meter_thread.h"
 #include "host/output_file.h"
+#include "host/run_files.h"
 
 namespace host {
 namespace {
 
-// Equivalence also catches other spellings of the input's path and links.
 void CheckNotInput(const std::string& input, const std::string& output) {
-  if (IsStandardStream(input) || IsStandardStream(output)) return;
-  std::error_code error;
-  if (std::filesystem::equivalent(input, output, error)) {
-    throw HostError(output + " is the input file; choose another output");
-  }
+  RunFiles(true).AddOutput(output, "the output", input);
 }
 
 void CheckChannels(const SoundFileReader& reader) {
@@ -34,7 +30,6 @@ AudioFormat CheckOutput(const RenderRequest& request, const SoundFileReader& rea
                         int outputChannels) {
   CheckChannels(reader);
   CheckNotInput(request.input, request.output);
-  CheckOutputTarget(request.output);
   const AudioFormat format = OutputFormat(
       reader.format(), {request.output, request.type, request.sampleFormat}, outputChannels);
   if (request.quality >= 0.0 && !IsLossy(format.format)) {
@@ -107,8 +102,8 @@ RenderReport RenderFile(const RenderRequest& request, RenderProgress& progress) 
   report.settings = ApplySetup(plugin, request);
   PreRoll(request, processor);
 
-  OutputFile output(request.output);
-  SoundFileWriter writer(output.descriptor(), report.format, request.output,
+  OutputFile output(request.output, ExistingOutput(request.replace));
+  SoundFileWriter writer(output.descriptor(), report.format, output.Description(),
                          {request.dither, ResolutionBits(input.format), request.quality});
   report.dithered = writer.dithers();
   for (const std::string& refused : writer.Carry(reader.Metadata())) {

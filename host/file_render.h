@@ -26,6 +26,7 @@ struct RenderRequest : PluginSetup {
   bool dither = true;            // TPDF dither where integer output loses resolution
   double preRollSeconds = 0.0;   // input run through the plug-in once, unheard, first
   bool strict = false;           // a damaged input is an error rather than a warning
+  bool replace = false;          // an existing output file may be replaced (--force)
 };
 
 struct RenderReport {

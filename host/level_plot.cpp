@@ -116,7 +116,7 @@ void DrawReduction(CDrawContext& context, const LevelTimeline& timeline, Range s
 }  // namespace
 
 void WriteLevelPlot(const LevelTimeline& timeline, const PlotTitles& titles,
-                    const std::string& path) {
+                    const std::string& path, OutputFile::Existing existing) {
   CPixelBuffer canvas(kWidth, kHeight);
   CDrawContext context(canvas, {0, 0, kWidth, kHeight});
   context.setDrawMode(kAntiAliasDrawMode);
@@ -131,7 +131,7 @@ void WriteLevelPlot(const LevelTimeline& timeline, const PlotTitles& titles,
   DrawReduction(context, timeline, seconds);
   const std::vector<std::uint8_t> png = EncodePng(canvas);
   if (png.empty()) throw HostError("cannot draw " + path);
-  WriteOutput(path, png);
+  WriteOutput(path, png, existing);
 }
 
 }  // namespace host

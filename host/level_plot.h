@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/level_analysis.h"
+#include "host/output_file.h"
 
 namespace host {
 
@@ -16,6 +17,6 @@ struct PlotTitles {
 
 // Throws HostError when the picture cannot be written.
 void WriteLevelPlot(const LevelTimeline& timeline, const PlotTitles& titles,
-                    const std::string& path);
+                    const std::string& path, OutputFile::Existing existing);
 
 }  // namespace host

@@ -8,6 +8,7 @@
 
 #include "host/command.h"
 #include "host/plugin_host.h"
+#include "host/signal_cleanup.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     PrintHelp(*command);
     return 0;
   }
+  host::InstallSignalCleanup();
   try {
     return command->run(arguments);
   } catch (const host::HostError& error) {

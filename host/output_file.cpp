@@ -92,6 +92,18 @@ void SetPermissions(int descriptor, const OutputTarget& target) {
   fchmod(descriptor, 0666 & ~mask);
 }
 
+// Without `replace`, a file that appeared at `to` since the checks stays
+// (EEXIST). A file system without the no-replace rename gets a hard link,
+// which refuses an existing name as well.
+bool Rename(const std::string& from, const std::string& to, bool replace) {
+  if (replace) return std::rename(from.c_str(), to.c_str()) == 0;
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
+}
+
 }  // namespace
 
 bool IsStandardStream(const std::string& path) { return path == "-"; }
@@ -136,7 +148,11 @@ OutputTarget CheckOutputTarget(const std::string& path) {
   Fail(path, ELOOP);
 }
 
-OutputFile::OutputFile(const std::string& path) : target_(CheckOutputTarget(path)) {
+OutputFile::OutputFile(const std::string& path, Existing existing)
+    : target_(CheckOutputTarget(path)), existing_(existing) {
+  if (target_.kind == OutputKind::kRegularFile && existing_ == Existing::kKeep) {
+    throw HostError(path + " exists; add --force to replace it");
+  }
   if (target_.kind == OutputKind::kStream) {
     descriptor_ = UnnamedTemporaryFile();
     return;
@@ -148,12 +164,20 @@ OutputFile::OutputFile(const std::string& path) : target_(CheckOutputTarget(path
   descriptor_ = mkostemp(name.data(), O_CLOEXEC);
   if (descriptor_ < 0) Fail(path, errno);
   temporaryPath_ = name;
+  registration_ = std::make_unique<TemporaryFileRegistration>(name);
   SetPermissions(descriptor_, target_);
+}
+
+std::string OutputFile::Description() const {
+  const std::string name = target_.standardOutput ? "standard output" : target_.path;
+  if (target_.kind != OutputKind::kStream) return name;
+  return name + " (assembled in " + TemporaryFolder() + ")";
 }
 
 OutputFile::~OutputFile() {
   if (descriptor_ >= 0) close(descriptor_);
   if (!committed_ && !temporaryPath_.empty()) unlink(temporaryPath_.c_str());
+  registration_.reset();
 }
 
 void OutputFile::Commit() {
@@ -171,9 +195,11 @@ void OutputFile::CommitFile() {
   const bool closed = close(descriptor_) == 0;
   descriptor_ = -1;
   if (!synced || !closed) Fail(target_.path, synced ? errno : error);
-  if (std::rename(temporaryPath_.c_str(), target_.resolved.c_str()) != 0) {
+  if (!Rename(temporaryPath_, target_.resolved, existing_ == Existing::kReplace)) {
+    if (errno == EEXIST) throw HostError(target_.path + " appeared meanwhile; it was kept");
     Fail(target_.path, errno);
   }
+  registration_.reset();
 }
 
 void OutputFile::CommitStream() {
@@ -194,8 +220,9 @@ void OutputFile::CommitStream() {
   if (!copied) Fail(target_.path, error);
 }
 
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
-  OutputFile output(path);
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
+                 OutputFile::Existing existing) {
+  OutputFile output(path, existing);
   if (!WriteAll(output.descriptor(), bytes.data(), bytes.size())) Fail(path, errno);
   output.Commit();
 }

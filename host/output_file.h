@@ -9,13 +9,18 @@
 //   an unnamed temporary file first, since most audio formats are written
 //   with seeks that a stream cannot take.
 // Anything else (a folder, a block device, a socket) is refused. Nothing is
-// ever renamed over anything but a regular file.
+// ever renamed over anything but a regular file, and over that only when
+// the caller may replace it: a file that appears at the path while the
+// result is written is kept otherwise.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
+
+#include "host/signal_cleanup.h"
 
 namespace host {
 
@@ -41,8 +46,11 @@ OutputTarget CheckOutputTarget(const std::string& path);
 
 class OutputFile {
  public:
-  // Checks the target and creates the temporary file; throws HostError.
-  explicit OutputFile(const std::string& path);
+  enum class Existing { kKeep, kReplace };
+
+  // Checks the target and creates the temporary file; throws HostError,
+  // also for an existing file to be kept.
+  OutputFile(const std::string& path, Existing existing);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -50,6 +58,9 @@ class OutputFile {
   // The temporary file, open for reading and writing; it can seek.
   int descriptor() const { return descriptor_; }
   const OutputTarget& target() const { return target_; }
+  // The output as messages name it, with where a stream's result is
+  // assembled, since that is where room may run out.
+  std::string Description() const;
 
   // Makes the result appear at the path; throws HostError. Without it the
   // path keeps what it held.
@@ -60,7 +71,10 @@ class OutputFile {
   void CommitStream();
 
   OutputTarget target_;
+  Existing existing_;
   std::string temporaryPath_;  // empty for a stream's unnamed file
+  // Held until the temporary file is renamed or removed.
+  std::unique_ptr<TemporaryFileRegistration> registration_;
   int descriptor_ = -1;
   bool committed_ = false;
 };
@@ -70,6 +84,12 @@ class OutputFile {
 std::FILE* ReportStream(const std::string& outputPath);
 
 // Writes `bytes` to an output path as OutputFile does; throws HostError.
-void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes);
+void WriteOutput(const std::string& path, std::span<const std::uint8_t> bytes,
+                 OutputFile::Existing existing);
+
+// What --force asks of an output.
+inline OutputFile::Existing ExistingOutput(bool replace) {
+  return replace ? OutputFile::Existing::kReplace : OutputFile::Existing::kKeep;
+}
 
 }  // namespace host

@@ -43,7 +43,7 @@ void PrintDescriptions(const std::vector<ParameterDescription>& descriptions) {
 int RunParams(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   std::string name = kDefaultPlugin;
-  if (!reader.Done() && !IsOption(reader.Peek())) name = reader.Take();
+  if (!reader.Done() && !reader.NextIsOption()) name = reader.Take();
   if (!reader.Done()) throw HostError("params: unexpected argument " + reader.Peek());
   Plugin plugin(name);
   plugin.Start(kSampleRate, kBlockSize);

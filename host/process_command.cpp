@@ -15,6 +15,7 @@
 #include "host/output_file.h"
 #include "host/render_batch.h"
 #include "host/render_summary.h"
+#include "host/run_files.h"
 
 namespace host {
 namespace {
@@ -31,7 +32,6 @@ struct ProcessRequest {
   bool batch = false;  // every file named is an input
   std::string outputFolder;
   std::string suffix;
-  bool replace = false;
   int jobs = 0;  // 0: one per core
   bool json = false;
   std::string plot;  // where to draw the levels, if anywhere
@@ -100,8 +100,11 @@ ProcessRequest ParseRequest(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if (TakeRenderOption(argument, reader, request.render)) continue;
-    if (argument == "--plot") {
+    if (reader.TookOperand()) {
+      request.files.push_back(argument);
+    } else if (TakeRenderOption(argument, reader, request.render)) {
+      continue;
+    } else if (argument == "--plot") {
       request.plot = reader.TakeValue(argument);
     } else if (argument == "--output-dir") {
       request.outputFolder = reader.TakeValue(argument);
@@ -110,16 +113,14 @@ ProcessRequest ParseRequest(const Arguments& arguments) {
       request.suffix = reader.TakeValue(argument);
       request.batch = true;
     } else if (argument == "--force") {
-      request.replace = true;
+      request.render.replace = true;
     } else if (argument == "--jobs") {
       request.jobs =
           static_cast<int>(ParseInteger(reader.TakeValue(argument), argument, 1, kMaxJobs));
     } else if (argument == "--json") {
       request.json = true;
-    } else if (IsOption(argument)) {
-      throw HostError("process: unknown option " + argument);
     } else {
-      request.files.push_back(argument);
+      throw HostError("process: unknown option " + argument);
     }
   }
   CheckFiles(request);
@@ -138,6 +139,13 @@ int CheckSetup(const RenderRequest& render) {
   return processor.outputChannels();
 }
 
+// The files every render reads besides its own input.
+RunFiles FilesOf(const ProcessRequest& request) {
+  RunFiles files(request.render.replace);
+  files.AddInput(request.render.state);
+  return files;
+}
+
 PlotTitles PlotTitlesOf(const RenderRequest& request, const RenderReport& report) {
   PlotTitles titles{report.effectName + ": " + request.input + " \u2192 " + request.output, ""};
   for (const AppliedSetting& setting : report.settings) {
@@ -149,11 +157,12 @@ PlotTitles PlotTitlesOf(const RenderRequest& request, const RenderReport& report
 
 int RunOne(const ProcessRequest& request, int outputChannels) {
   std::vector<RenderJob> jobs{RenderJob(request.files[0], request.files[1])};
-  if (!request.plot.empty()) CheckOutputTarget(request.plot);
-  PlanJobs(jobs, request.render, outputChannels, request.replace);
+  RunFiles files = FilesOf(request);
+  PlanJobs(jobs, request.render, outputChannels, files);
   const RenderJob& job = jobs[0];
   if (!job.skipped.empty()) throw HostError(job.output + " exists; add --force to replace it");
   if (!job.failed.empty()) throw HostError(job.failed);
+  if (!request.plot.empty()) files.AddOutput(request.plot, "the plot");
   RenderRequest rendered = request.render;
   rendered.input = job.input;
   rendered.output = job.output;
@@ -175,7 +184,8 @@ int RunOne(const ProcessRequest& request, int outputChannels) {
     PrintReport(out, rendered, report);
   }
   if (!request.plot.empty()) {
-    WriteLevelPlot(report.levels, PlotTitlesOf(rendered, report), request.plot);
+    WriteLevelPlot(report.levels, PlotTitlesOf(rendered, report), request.plot,
+                   ExistingOutput(request.render.replace));
     if (!request.json) {
       std::fprintf(out, "%s: levels and gain reduction over time\n", request.plot.c_str());
     }
@@ -194,7 +204,8 @@ int RunBatch(const ProcessRequest& request, int outputChannels) {
     jobs.emplace_back(
         input, BatchOutput(input, request.outputFolder, request.suffix, request.render.type));
   }
-  PlanJobs(jobs, request.render, outputChannels, request.replace);
+  RunFiles files = FilesOf(request);
+  PlanJobs(jobs, request.render, outputChannels, files);
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const auto planned =
       std::count_if(jobs.begin(), jobs.end(), [](const RenderJob& job) { return job.Rendered(); });
@@ -218,7 +229,6 @@ int RunBatch(const ProcessRequest& request, int outputChannels) {
 
 int RunProcess(const Arguments& arguments) {
   const ProcessRequest request = ParseRequest(arguments);
-  const InterruptGuard guard;
   const int outputChannels = CheckSetup(request.render);
   return request.batch ? RunBatch(request, outputChannels) : RunOne(request, outputChannels);
 }

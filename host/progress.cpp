@@ -5,10 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 
-#include "host/host_error.h"
 
 namespace host {
 namespace {
@@ -18,14 +15,6 @@ constexpr int kDefaultColumns = 80;
 constexpr const char* kClearLine = "\r\033[2K";
 constexpr const char* kClearBelow = "\033[J";
 constexpr std::int64_t kUnknownLengthStep = std::int64_t{1} << 18;
-
-std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
-struct sigaction previousInterrupt {};
-struct sigaction previousTerminate {};
-
-void OnInterrupt(int) { interrupted = true; }
 
 int Columns(std::FILE* terminal) {
   winsize size{};
@@ -49,22 +38,6 @@ std::string Bar(std::int64_t done, std::int64_t total) {
 }
 
 }  // namespace
-
-InterruptGuard::InterruptGuard() {
-  interrupted = false;
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &previousInterrupt);
-  sigaction(SIGTERM, &action, &previousTerminate);
-}
-
-InterruptGuard::~InterruptGuard() {
-  sigaction(SIGINT, &previousInterrupt, nullptr);
-  sigaction(SIGTERM, &previousTerminate, nullptr);
-}
-
-bool InterruptGuard::Interrupted() { return interrupted; }
 
 ProgressBoard::ProgressBoard(std::FILE* terminal) : terminal_(terminal) {}
 
@@ -129,7 +102,6 @@ void ProgressBoard::Redraw(const std::string& above) {
 }
 
 void FileProgress::Advance(std::int64_t framesDone, std::int64_t framesTotal) {
-  if (InterruptGuard::Interrupted()) throw HostError("interrupted; nothing was written");
   // A new percent, or for an unknown length every few seconds of audio.
   const std::int64_t shown =
       framesTotal > 0 ? 100 * framesDone / framesTotal : framesDone / kUnknownLengthStep;

@@ -18,19 +18,6 @@ class RenderProgress {
   virtual void Advance(std::int64_t framesDone, std::int64_t framesTotal) = 0;
 };
 
-// While one lives, Ctrl-C and SIGTERM raise a flag instead of ending the
-// process, so that renders in progress are abandoned cleanly, with no
-// half-written temporary file left behind.
-class InterruptGuard {
- public:
-  InterruptGuard();
-  ~InterruptGuard();
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-  static bool Interrupted();
-};
-
 // One line per file on standard error when it is a terminal: the files
 // being rendered update in place below those that have finished. Safe to
 // use from several threads.
@@ -66,8 +53,7 @@ class ProgressBoard {
   int drawn_ = 0;  // live lines on the screen
 };
 
-// The progress of one file as a line on a board; throws HostError once
-// the guard saw Ctrl-C.
+// The progress of one file as a line on a board.
 class FileProgress final : public RenderProgress {
  public:
   FileProgress(ProgressBoard& board, int line) : board_(board), line_(line) {}

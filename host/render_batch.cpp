@@ -6,36 +6,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "host/output_file.h"
 
 namespace host {
 namespace {
-
-// Also for outputs not written yet, which no other path can share.
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  if (std::filesystem::equivalent(a, b, error)) return true;
-  const std::filesystem::path first = std::filesystem::weakly_canonical(a, error);
-  if (error) return false;
-  const std::filesystem::path second = std::filesystem::weakly_canonical(b, error);
-  return !error && first == second;
-}
-
-// Why an output may not be written, or empty. Its own input is CheckRender's.
-std::string Conflict(const std::vector<RenderJob>& jobs, std::size_t index) {
-  const RenderJob& job = jobs[index];
-  for (std::size_t other = 0; other < jobs.size(); ++other) {
-    if (other != index && SameFile(job.output, jobs[other].input)) {
-      return job.output + " would be written over the input " + jobs[other].input;
-    }
-    if (other < index && jobs[other].failed.empty() && SameFile(job.output, jobs[other].output)) {
-      return job.output + " is also the output of " + jobs[other].input;
-    }
-  }
-  return {};
-}
-
-bool Exists(const OutputTarget& target) { return target.kind == OutputKind::kRegularFile; }
 
 void Render(RenderJob& job, const RenderRequest& options, ProgressBoard& board) {
   RenderRequest request = options;
@@ -68,19 +41,18 @@ std::string BatchOutput(const std::string& input, const std::string& folder,
 }
 
 void PlanJobs(std::vector<RenderJob>& jobs, const RenderRequest& options, int outputChannels,
-              bool replace) {
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    RenderJob& job = jobs[i];
-    job.failed = Conflict(jobs, i);
-    if (!job.failed.empty()) continue;
+              RunFiles& files) {
+  for (const RenderJob& job : jobs) files.AddInput(job.input);
+  for (RenderJob& job : jobs) {
     RenderRequest request = options;
     request.input = job.input;
     request.output = job.output;
     try {
-      CheckRender(request, outputChannels);
-      if (!replace && Exists(CheckOutputTarget(job.output))) {
+      if (!files.TryAddOutput(job.output, "the output of " + job.input, job.input)) {
         job.skipped = job.output + " exists (--force replaces it)";
+        continue;
       }
+      CheckRender(request, outputChannels);
     } catch (const std::exception& error) {
       job.failed = error.what();
     }
@@ -96,10 +68,6 @@ void RunJobs(std::vector<RenderJob>& jobs, const RenderRequest& options, int thr
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t i = next++; i < planned.size(); i = next++) {
-      if (InterruptGuard::Interrupted()) {
-        planned[i]->failed = "interrupted before it began";
-        continue;
-      }
       Render(*planned[i], options, board);
     }
   };

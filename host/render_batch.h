@@ -9,6 +9,7 @@
 
 #include "host/file_render.h"
 #include "host/progress.h"
+#include "host/run_files.h"
 
 namespace host {
 
@@ -30,15 +31,16 @@ std::string BatchOutput(const std::string& input, const std::string& folder,
                         const std::string& suffix, const std::string& type);
 
 // Checks every job before anything renders, and marks those that cannot or
-// need not: an output that is one of the inputs or another job's output
-// fails; so does what CheckRender refuses; an existing output is skipped
-// unless `replace`.
+// need not: the jobs' inputs join `files`' inputs, and each output is
+// claimed there in turn; one that is an input or another output fails, so
+// does what CheckRender refuses; an existing one is skipped unless `files`
+// may replace it.
 void PlanJobs(std::vector<RenderJob>& jobs, const RenderRequest& options, int outputChannels,
-              bool replace);
+              RunFiles& files);
 
 // Renders the planned jobs, `threads` at a time, each with its own plug-in
 // instance and a line on the board. A failure is kept in its job, told on
-// the board, and the others go on; after Ctrl-C no further job starts.
+// the board, and the others go on.
 void RunJobs(std::vector<RenderJob>& jobs, const RenderRequest& options, int threads,
              ProgressBoard& board);
 

@@ -16,6 +16,7 @@
 #include "host/command_line.h"
 #include "host/output_file.h"
 #include "host/plugin_setup.h"
+#include "host/run_files.h"
 
 namespace host {
 namespace {
@@ -28,6 +29,7 @@ struct SnapshotRequest : PluginSetup {
   std::string audio;
   int draws = 60;
   double scale = 0.0;  // 0: the plug-in's own choice
+  bool replace = false;
 };
 
 SnapshotRequest ParseRequest(const Arguments& arguments) {
@@ -35,8 +37,14 @@ SnapshotRequest ParseRequest(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if (TakeSetupOption(argument, reader, request)) continue;
-    if (argument == "--audio") {
+    if (reader.TookOperand()) {
+      if (!request.output.empty()) throw HostError("snapshot: unexpected argument " + argument);
+      request.output = argument;
+    } else if (TakeSetupOption(argument, reader, request)) {
+      continue;
+    } else if (argument == "--force") {
+      request.replace = true;
+    } else if (argument == "--audio") {
       request.audio = reader.TakeValue(argument);
     } else if (argument == "--scale") {
       request.scale =
@@ -44,10 +52,8 @@ SnapshotRequest ParseRequest(const Arguments& arguments) {
     } else if (argument == "--draws") {
       request.draws =
           static_cast<int>(ParseInteger(reader.TakeValue(argument), argument, 1, kMaxDraws));
-    } else if (IsOption(argument) || !request.output.empty()) {
-      throw HostError("snapshot: unexpected argument " + argument);
     } else {
-      request.output = argument;
+      throw HostError("snapshot: unexpected argument " + argument);
     }
   }
   if (request.output.empty()) throw HostError("snapshot needs an output file");
@@ -97,6 +103,10 @@ EditorSnapshot DrawEditor(Plugin& plugin, int draws) {
 
 int RunSnapshot(const Arguments& arguments) {
   const SnapshotRequest request = ParseRequest(arguments);
+  RunFiles files(request.replace);
+  files.AddInput(request.audio);
+  files.AddInput(request.state);
+  files.AddOutput(request.output, "the picture");
   std::unique_ptr<SoundFileReader> audio;
   if (!request.audio.empty()) audio = std::make_unique<SoundFileReader>(request.audio);
   Plugin plugin(request.plugin);
@@ -109,7 +119,7 @@ int RunSnapshot(const Arguments& arguments) {
   const std::vector<std::uint8_t> png = EncodeSnapshot(snapshot);
   plugin.Dispatch(effEditClose);
   if (png.empty()) throw HostError("cannot draw " + request.output);
-  WriteOutput(request.output, png);
+  WriteOutput(request.output, png, ExistingOutput(request.replace));
   std::fprintf(ReportStream(request.output), "%s: %d x %d editor of %s after %d draws\n",
                request.output.c_str(), snapshot.width, snapshot.height, plugin.EffectName().c_str(),
                request.draws);
@@ -121,10 +131,12 @@ int RunSnapshot(const Arguments& arguments) {
 const Command kSnapshotCommand{
     "snapshot",
     "OUT.png [--plugin PLUGIN] [--state FILE] [--set NAME=VALUE ...] [--audio IN] [--draws N]\n"
-    "             [--scale S]",
+    "             [--scale S] [--force]",
     "Draws ZEFT's editor off screen into a PNG.",
     "Opens the editor without a window and draws it through the plug-in's own\n"
     "view and drawing code, as a host's window would show it. Needs no display.\n"
+    "OUT.png appears complete or not at all; an existing one is replaced only\n"
+    "with --force.\n"
     "\n"
     "  --plugin PLUGIN  the plug-in: a path, or a name looked for beside\n"
     "                   zeft-host and in the VST folders (default ZEFT.so);\n"
@@ -139,7 +151,8 @@ const Command kSnapshotCommand{
     "  --scale S        draws the editor S times as large (1 to 3), as a host\n"
     "                   asks for a screen of high density; ZEFT draws 1.5 and 2\n"
     "                   from artwork made for them (default: the plug-in's own\n"
-    "                   choice, for ZEFT 1 unless ZEFT_SCALE says otherwise)\n",
+    "                   choice, for ZEFT 1 unless ZEFT_SCALE says otherwise)\n"
+    "  --force          replaces an existing OUT.png\n",
     RunSnapshot};
 
 }  // namespace host

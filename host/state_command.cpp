@@ -7,6 +7,7 @@
 #include "host/output_file.h"
 #include "host/plugin_report.h"
 #include "host/plugin_setup.h"
+#include "host/run_files.h"
 #include "host/state_file.h"
 
 namespace host {
@@ -18,6 +19,7 @@ constexpr VstInt32 kBlockSize = 512;
 // Only saving takes --state and --set.
 struct StateRequest : PluginSetup {
   bool save = false;
+  bool replace = false;
   std::string file;
 };
 
@@ -29,13 +31,15 @@ StateRequest ParseRequest(const Arguments& arguments) {
   request.save = action == "save";
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if ((request.save || argument == "--plugin") && TakeSetupOption(argument, reader, request)) {
-      continue;
-    }
-    if (IsOption(argument) || !request.file.empty()) {
+    if (reader.TookOperand()) {
+      if (!request.file.empty()) throw HostError("state " + action + ": unexpected argument " + argument);
+      request.file = argument;
+    } else if (request.save && argument == "--force") {
+      request.replace = true;
+    } else if (!(request.save || argument == "--plugin") ||
+               !TakeSetupOption(argument, reader, request)) {
       throw HostError("state " + action + ": unexpected argument " + argument);
     }
-    request.file = argument;
   }
   if (request.file.empty()) throw HostError("state " + action + " needs a file");
   return request;
@@ -60,8 +64,11 @@ int RunState(const Arguments& arguments) {
   plugin.Start(kSampleRate, kBlockSize);
   std::FILE* out = ReportStream(request.save ? request.file : "");
   if (request.save) {
+    RunFiles files(request.replace);
+    files.AddInput(request.state);
+    files.AddOutput(request.file, "the state");
     PrintNotes(ApplySetup(plugin, request));
-    const SavedState saved = SaveState(plugin, request.file);
+    const SavedState saved = SaveState(plugin, request.file, ExistingOutput(request.replace));
     std::fprintf(out, "%s: %zu bytes, %s's state as %s\n", request.file.c_str(), saved.bytes,
                  plugin.EffectName().c_str(), Form(saved));
   } else {
@@ -76,14 +83,15 @@ int RunState(const Arguments& arguments) {
 
 const Command kStateCommand{
     "state",
-    "save FILE [--plugin PLUGIN] [--state FILE] [--set NAME=VALUE ...] | load FILE "
+    "save FILE [--plugin PLUGIN] [--state FILE] [--set NAME=VALUE ...] [--force] | load FILE "
     "[--plugin PLUGIN]",
     "Saves a plug-in's state to a file, or restores it and prints the parameters.",
     "`state save` opens and resumes the plug-in, restores --state FILE if given,\n"
     "applies the settings and writes the plug-in's state to FILE, complete or\n"
-    "not at all (FILE - writes standard output). `state load` restores FILE into\n"
-    "the plug-in; a file the plug-in would not take is an error. Both then\n"
-    "print every parameter.\n"
+    "not at all (FILE - writes standard output); an existing FILE is replaced\n"
+    "only with --force, and never the --state file. `state load` restores FILE\n"
+    "into the plug-in; a file the plug-in would not take, or one cut short, is\n"
+    "an error. Both then print every parameter.\n"
     "\n"
     "FILE's name picks its form:\n"
     "  NAME.fxp   a VST program preset, as DAWs exchange them: 'FPCh' with the\n"
@@ -102,7 +110,8 @@ const Command kStateCommand{
     "  --plugin PLUGIN  the plug-in: a path, or a name looked for beside\n"
     "                   zeft-host and in the VST folders (default ZEFT.so)\n"
     "  --state FILE     (save) a saved state to start from, in any form\n"
-    "  --set NAME=VALUE (save) a parameter, as for `process`; may be repeated\n",
+    "  --set NAME=VALUE (save) a parameter, as for `process`; may be repeated\n"
+    "  --force          (save) replaces an existing FILE\n",
     RunState,
 };
 

@@ -46,7 +46,8 @@ Bytes GetChunk(Plugin& plugin, bool program) {
 }
 
 // Plug-ins known here that ignore, without a word, a chunk that does not
-// begin with their marker; zeft-host says so instead of calling the state
+// begin with their marker, and take what a cut one holds, leaving the rest
+// at their defaults; zeft-host refuses both instead of calling the state
 // restored. ZEFT's state begins with the float -1000.0, little-endian.
 struct ChunkMarker {
   VstInt32 uniqueId;
@@ -57,21 +58,27 @@ constexpr ChunkMarker kChunkMarkers[] = {
     {('Z' << 24) | ('E' << 16) | ('F' << 8) | 'T', {0x00, 0x00, 0x7A, 0xC4}},
 };
 
-void CheckMarker(const Plugin& plugin, const Bytes& chunk, const std::string& path) {
+void CheckKnownChunk(Plugin& plugin, bool program, const Bytes& chunk, const std::string& path) {
   for (const ChunkMarker& known : kChunkMarkers) {
     if (known.uniqueId != plugin.effect().uniqueID) continue;
-    if (chunk.size() >= known.marker.size() &&
-        std::equal(known.marker.begin(), known.marker.end(), chunk.begin())) {
-      return;
+    if (chunk.size() < known.marker.size() ||
+        !std::equal(known.marker.begin(), known.marker.end(), chunk.begin())) {
+      throw HostError(path + " is not a state of " + plugin.path() +
+                      ": it does not begin with the plug-in's marker " + Hex(known.marker) +
+                      ", so the plug-in would ignore it");
     }
-    throw HostError(path + " is not a state of " + plugin.path() +
-                    ": it does not begin with the plug-in's marker " + Hex(known.marker) +
-                    ", so the plug-in would ignore it");
+    // The plug-in's own state now is as long as any it wrote.
+    const std::size_t whole = GetChunk(plugin, program).size();
+    if (chunk.size() < whole) {
+      throw HostError(path + " is a truncated state of " + plugin.path() + ": " +
+                      std::to_string(chunk.size()) + " bytes, where the plug-in's state has " +
+                      std::to_string(whole));
+    }
   }
 }
 
 void SetChunk(Plugin& plugin, bool program, Bytes chunk, const std::string& path) {
-  CheckMarker(plugin, chunk, path);
+  CheckKnownChunk(plugin, program, chunk, path);
   plugin.Dispatch(effSetChunk, program ? 1 : 0, static_cast<VstIntPtr>(chunk.size()), chunk.data());
 }
 
@@ -251,12 +258,12 @@ StateForm StateFormOf(const std::string& path) {
   return StateForm::kRaw;
 }
 
-SavedState SaveState(Plugin& plugin, const std::string& path) {
+SavedState SaveState(Plugin& plugin, const std::string& path, OutputFile::Existing existing) {
   const StateForm form = StateFormOf(path);
   const Bytes bytes = form == StateForm::kRaw
                           ? RawState(plugin)
                           : EncodePreset(PresetOf(plugin, form == StateForm::kBank));
-  WriteOutput(path, bytes);
+  WriteOutput(path, bytes, existing);
   return {form, KeepsChunks(plugin), bytes.size()};
 }
 

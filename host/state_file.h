@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 
+#include "host/output_file.h"
 #include "host/plugin_host.h"
 
 namespace host {
@@ -29,12 +30,12 @@ struct SavedState {
 
 // Writes the plug-in's current state to `path`, complete or not at all.
 // Throws HostError.
-SavedState SaveState(Plugin& plugin, const std::string& path);
+SavedState SaveState(Plugin& plugin, const std::string& path, OutputFile::Existing existing);
 
 // Restores the state saved in `path`. Throws HostError for a file that
 // cannot be read, that is not a state of this plug-in, that is truncated,
-// or that a plug-in known here would ignore (a chunk without ZEFT's
-// marker, for ZEFT).
+// or that a plug-in known here would ignore or take in part (for ZEFT, a
+// chunk without its marker or shorter than its own).
 void LoadState(Plugin& plugin, const std::string& path);
 
 }  // namespace host

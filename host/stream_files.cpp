@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "host/host_error.h"
@@ -29,12 +32,18 @@ bool CopyToEnd(int from, int to) {
 
 }  // namespace
 
+std::string TemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
 int UnnamedTemporaryFile() {
-  std::string name = (std::filesystem::temp_directory_path() / "zeft-host-XXXXXX").string();
+  std::string name = (std::filesystem::path(TemporaryFolder()) / "zeft-host-XXXXXX").string();
   const int descriptor = mkostemp(name.data(), O_CLOEXEC);
   if (descriptor < 0) {
-    throw HostError("cannot make a temporary file in " +
-                    std::filesystem::temp_directory_path().string() + ": " + std::strerror(errno));
+    const char* named = std::getenv("TMPDIR") != nullptr ? " (TMPDIR)" : "";
+    throw HostError("cannot make a temporary file in " + TemporaryFolder() + named + ": " +
+                    std::strerror(errno));
   }
   unlink(name.c_str());
   return descriptor;
@@ -53,23 +62,60 @@ bool WriteAll(int descriptor, const std::uint8_t* bytes, std::size_t count) {
 
 bool CopyAll(int from, int to) { return lseek(from, 0, SEEK_SET) == 0 && CopyToEnd(from, to); }
 
-std::string StandardInputCopy() {
-  // Kept open for the life of the process: every reader opens it anew
-  // through /proc, so each reads from the start on its own. A file
-  // redirected to standard input needs no copy.
-  static const int copy = [] {
-    if (isatty(STDIN_FILENO) == 1) {
-      throw HostError("standard input is a terminal; pipe or redirect audio into it");
-    }
-    struct stat status {};
-    if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode)) return STDIN_FILENO;
-    const int descriptor = UnnamedTemporaryFile();
-    if (!CopyToEnd(STDIN_FILENO, descriptor)) {
-      throw HostError(std::string("cannot read standard input: ") + std::strerror(errno));
-    }
-    return descriptor;
-  }();
-  return "/proc/self/fd/" + std::to_string(copy);
+namespace {
+
+std::string DescriptorPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
+
+std::string NameOf(const std::string& path) { return path == "-" ? "standard input" : path; }
+
+// Kept open for the life of the process: every reader opens the copy anew
+// through /proc, so each reads from the start on its own.
+int CopyStream(int stream, const std::string& path) {
+  if (isatty(stream) == 1) {
+    throw HostError(NameOf(path) + " is a terminal; pipe or redirect audio into it");
+  }
+  const int descriptor = UnnamedTemporaryFile();
+  if (!CopyToEnd(stream, descriptor)) {
+    const int error = errno;
+    close(descriptor);
+    throw HostError("cannot read " + NameOf(path) + ": " + std::strerror(error));
+  }
+  return descriptor;
+}
+
+int CopyOf(const std::string& path) {
+  if (path == "-") return CopyStream(STDIN_FILENO, path);
+  const int stream = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (stream < 0) throw HostError(path + ": " + std::strerror(errno));
+  try {
+    const int copy = CopyStream(stream, path);
+    close(stream);
+    return copy;
+  } catch (...) {
+    close(stream);
+    throw;
+  }
+}
+
+}  // namespace
+
+std::string ReadablePath(const std::string& path) {
+  const int descriptor = path == "-" ? STDIN_FILENO : -1;
+  struct stat status {};
+  const int found = descriptor >= 0 ? fstat(descriptor, &status) : stat(path.c_str(), &status);
+  if (found != 0) throw HostError(NameOf(path) + ": " + std::strerror(errno));
+  // A file redirected to standard input needs no copy either.
+  if (S_ISREG(status.st_mode)) return descriptor >= 0 ? DescriptorPath(descriptor) : path;
+  if (S_ISDIR(status.st_mode)) return path;
+  // A stream can be read once: every later open of the path reads the copy.
+  static std::mutex mutex;
+  static std::map<std::string, int> copies;
+  const std::lock_guard lock(mutex);
+  const auto known = copies.find(path);
+  if (known != copies.end()) return DescriptorPath(known->second);
+  const int copy = CopyOf(path);
+  copies.emplace(path, copy);
+  return DescriptorPath(copy);
 }
 
 }  // namespace host

@@ -44,18 +44,20 @@ ValidateRequest ParseRequest(const Arguments& arguments) {
   ArgumentReader reader(arguments);
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if (argument == "--seed") {
+    if (reader.TookOperand() && !pluginGiven) {
+      request.options.plugin = argument;
+      pluginGiven = true;
+    } else if (reader.TookOperand()) {
+      throw HostError("validate: unexpected argument " + argument);
+    } else if (argument == "--seed") {
       request.options.seed = static_cast<std::uint64_t>(
           ParseInteger(reader.TakeValue(argument), argument, 0, 0x7FFFFFFF));
     } else if (argument == "--quick") {
       request.options.quick = true;
     } else if (argument == "--only") {
       request.only = SplitNames(reader.TakeValue(argument));
-    } else if (IsOption(argument) || pluginGiven) {
-      throw HostError("validate: unexpected argument " + argument);
     } else {
-      request.options.plugin = argument;
-      pluginGiven = true;
+      throw HostError("validate: unexpected argument " + argument);
     }
   }
   request.options.plugin = LocatePlugin(request.options.plugin);

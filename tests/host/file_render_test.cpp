@@ -221,6 +221,7 @@ TEST_F(FileRenderTest, SetsTheQualityOfLossyOutputOnly) {
   for (const double quality : {0.1, 0.9}) {
     host::RenderRequest request = Request(folder_ / "in.wav", folder_ / "out.ogg");
     request.quality = quality;
+    request.replace = true;
     Render(request);
     sizes[quality > 0.5] = std::filesystem::file_size(folder_ / "out.ogg");
   }

@@ -71,7 +71,8 @@ TEST(LevelPlotTest, DrawsTheGainReductionWhereTheOutputWasTurnedDown) {
   WriteSound(folder / "in.wav", Sine());
   WriteSound(folder / "out.wav", Sine(0.25, 0.5, 0.55));
   host::WriteLevelPlot(host::ReadLevelTimeline(folder / "in.wav", folder / "out.wav"),
-                       {"ZEFT", "Peak 7"}, folder / "plot.png");
+                       {"ZEFT", "Peak 7"}, folder / "plot.png",
+                       host::OutputFile::Existing::kKeep);
   const Picture picture = Decode(folder / "plot.png");
   ASSERT_NE(picture.rgba, nullptr);
   EXPECT_EQ(picture.width, 900);
@@ -93,7 +94,9 @@ TEST(LevelPlotTest, DrawsTheGainReductionWhereTheOutputWasTurnedDown) {
 
 TEST(LevelPlotTest, AFolderThatIsNotThereIsAnErrorAndLeavesNoFile) {
   ScratchFolder folder;
-  EXPECT_THROW(host::WriteLevelPlot({}, {"", ""}, folder / "none/plot.png"), host::HostError);
+  EXPECT_THROW(host::WriteLevelPlot({}, {"", ""}, folder / "none/plot.png",
+                                   host::OutputFile::Existing::kKeep),
+               host::HostError);
   EXPECT_TRUE(folder.Names().empty());
 }
 

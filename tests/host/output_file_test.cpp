@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using host_test::ScratchFolder;
+
+constexpr auto kKeep = host::OutputFile::Existing::kKeep;
+constexpr auto kReplace = host::OutputFile::Existing::kReplace;
 
 const Bytes kResult = {'R', 'I', 'F', 'F', 0, 1, 2, 3, 0xFF, '\n'};
 
@@ -79,7 +83,7 @@ class OutputTargetTest : public testing::TestWithParam<Target> {};
 TEST_P(OutputTargetTest, WritesTheFileTheLinksLeadToAndKeepsThePath) {
   ScratchFolder folder;
   GetParam().make(folder);
-  host::WriteOutput(folder / "out.wav", kResult);
+  host::WriteOutput(folder / "out.wav", kResult, kReplace);
   EXPECT_EQ(Read(folder / GetParam().written), kResultText);
   EXPECT_EQ(TypeOf(folder / "out.wav"), GetParam().pathType);
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
@@ -94,7 +98,7 @@ TEST(OutputFileTest, KeepsThePermissionsOfTheFileItReplaces) {
   ScratchFolder folder;
   std::ofstream(folder / "out.wav") << "old";
   chmod((folder / "out.wav").c_str(), 0640);
-  host::WriteOutput(folder / "out.wav", kResult);
+  host::WriteOutput(folder / "out.wav", kResult, kReplace);
   struct stat status {};
   ASSERT_EQ(stat((folder / "out.wav").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -104,12 +108,41 @@ TEST(OutputFileTest, LeavesThePathAsItWasWithoutACommit) {
   ScratchFolder folder;
   std::ofstream(folder / "kept.wav") << "old";
   {
-    host::OutputFile kept(folder / "kept.wav");
-    host::OutputFile fresh(folder / "fresh.wav");
+    host::OutputFile kept(folder / "kept.wav", kReplace);
+    host::OutputFile fresh(folder / "fresh.wav", kKeep);
     ASSERT_EQ(write(kept.descriptor(), "new", 3), 3);
   }
   EXPECT_EQ(Read(folder / "kept.wav"), "old");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept.wav"});
+}
+
+// Without --force an existing file is kept: refused before anything is
+// written, and also when it appears while the result is being written.
+TEST(OutputFileTest, KeepsAnExistingFileUnlessToldToReplaceIt) {
+  ScratchFolder folder;
+  const std::string earlier = folder / "earlier.wav";
+  std::ofstream(earlier) << "old";
+  try {
+    host::WriteOutput(earlier, kResult, kKeep);
+    FAIL() << "replaced " << earlier;
+  } catch (const host::HostError& error) {
+    EXPECT_EQ(std::string(error.what()), earlier + " exists; add --force to replace it");
+  }
+  const std::string later = folder / "later.wav";
+  try {
+    host::OutputFile output(later, kKeep);
+    ASSERT_EQ(write(output.descriptor(), "new", 3), 3);
+    std::ofstream(later) << "theirs";
+    output.Commit();
+    FAIL() << "replaced " << later;
+  } catch (const host::HostError& error) {
+    EXPECT_EQ(std::string(error.what()), later + " appeared meanwhile; it was kept");
+  }
+  EXPECT_EQ(Read(earlier), "old");
+  EXPECT_EQ(Read(later), "theirs");
+  std::vector<std::string> names = folder.Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"earlier.wav", "later.wav"}));
 }
 
 TEST(OutputFileTest, WritesIntoAFifoWhichStaysAFifo) {
@@ -117,7 +150,7 @@ TEST(OutputFileTest, WritesIntoAFifoWhichStaysAFifo) {
   const std::string fifo = folder / "out.wav";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   auto reader = std::async(std::launch::async, [&] { return Read(fifo); });
-  host::WriteOutput(fifo, kResult);
+  host::WriteOutput(fifo, kResult, kKeep);
   EXPECT_EQ(reader.get(), kResultText);
   EXPECT_EQ(TypeOf(fifo), S_IFIFO);
 }
@@ -140,7 +173,7 @@ TEST_P(DeviceTest, WritesIntoTheDeviceWhichStaysADevice) {
   ASSERT_EQ(mknod(node.c_str(), S_IFCHR | 0600, makedev(kMemoryDevices, GetParam().minor)), 0)
       << "making a device node needs root: " << std::strerror(errno);
   try {
-    host::WriteOutput(node, kResult);
+    host::WriteOutput(node, kResult, kKeep);
     EXPECT_STREQ(GetParam().error, "");
   } catch (const host::HostError& error) {
     EXPECT_EQ(std::string(error.what()), "cannot write " + node + ": " + GetParam().error);
@@ -168,7 +201,7 @@ TEST_P(RefusedTargetTest, NamesThePathAndWritesNothing) {
   std::filesystem::create_symlink("loop", folder / "loop");
   const std::string path = folder / GetParam().path;
   try {
-    host::OutputFile output(path);
+    host::OutputFile output(path, kReplace);
     FAIL() << "accepted " << path;
   } catch (const host::HostError& error) {
     EXPECT_EQ(std::string(error.what()), GetParam().before + path + GetParam().after);

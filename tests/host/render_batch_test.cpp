@@ -51,6 +51,11 @@ class RenderBatchTest : public testing::Test {
     return jobs;
   }
 
+  void Plan(std::vector<host::RenderJob>& jobs, bool replace) {
+    host::RunFiles files(replace);
+    host::PlanJobs(jobs, options_, 2, files);
+  }
+
   ScratchFolder folder_;
   host::RenderRequest options_;
 };
@@ -58,13 +63,13 @@ class RenderBatchTest : public testing::Test {
 TEST_F(RenderBatchTest, NeverWritesAnInputOrOneOutputTwice) {
   std::vector<host::RenderJob> jobs =
       Jobs({{"a.wav", "b.wav"}, {"b.wav", "x.wav"}, {"c.wav", "x.wav"}});
-  host::PlanJobs(jobs, options_, 2, true);
+  Plan(jobs, true);
   EXPECT_EQ(jobs[0].failed,
             folder_ / "b.wav" + " would be written over the input " + folder_ / "b.wav");
   EXPECT_TRUE(jobs[1].Rendered());
   EXPECT_EQ(jobs[2].failed, folder_ / "x.wav" + " is also the output of " + folder_ / "b.wav");
   std::vector<host::RenderJob> itself = Jobs({{"c.wav", "./c.wav"}});
-  host::PlanJobs(itself, options_, 2, true);
+  Plan(itself, true);
   EXPECT_EQ(itself[0].failed, folder_ / "./c.wav" + " is the input file; choose another output");
 }
 
@@ -72,7 +77,7 @@ TEST_F(RenderBatchTest, SkipsAnExistingOutputUnlessAskedToReplaceIt) {
   std::ofstream(folder_ / "out.wav") << "earlier";
   for (const bool replace : {false, true}) {
     std::vector<host::RenderJob> jobs = Jobs({{"a.wav", "out.wav"}, {"b.wav", "new.wav"}});
-    host::PlanJobs(jobs, options_, 2, replace);
+    Plan(jobs, replace);
     EXPECT_EQ(jobs[0].skipped,
               replace ? "" : folder_ / "out.wav" + " exists (--force replaces it)");
     EXPECT_TRUE(jobs[1].Rendered());
@@ -83,7 +88,7 @@ TEST_F(RenderBatchTest, RendersTheRestWhenOneFails) {
   std::ofstream(folder_ / "bad.wav") << "not audio";
   std::vector<host::RenderJob> jobs = Jobs(
       {{"a.wav", "a.flac"}, {"bad.wav", "bad.flac"}, {"b.wav", "b.flac"}, {"c.wav", "c.flac"}});
-  host::PlanJobs(jobs, options_, 2, false);
+  Plan(jobs, false);
   EXPECT_NE(jobs[1].failed.find("cannot read"), std::string::npos) << jobs[1].failed;
   // A file that breaks during the render, after the plan found it whole.
   std::filesystem::resize_file(folder_ / "c.wav", 20);

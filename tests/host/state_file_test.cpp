@@ -77,7 +77,7 @@ class StateFormTest : public testing::TestWithParam<Form> {
     StartedPlugin plugin(*GetParam().plugin);
     plugin.SetValues(kValues);
     plugin.SetProgramName("Verse");
-    const host::SavedState saved = host::SaveState(plugin, path);
+    const host::SavedState saved = host::SaveState(plugin, path, host::OutputFile::Existing::kReplace);
     EXPECT_EQ(saved.isChunk, GetParam().isChunk);
     EXPECT_EQ(saved.bytes, ReadBytes(path).size());
     return path;
@@ -98,7 +98,7 @@ TEST_P(StateFormTest, RestoresInAFreshInstanceAndSavesTheSameFileAgain) {
     EXPECT_EQ(plugin.ProgramName(), "Verse");
   }
   const std::string again = folder_ / (std::string("again-") + GetParam().file);
-  host::SaveState(plugin, again);
+  host::SaveState(plugin, again, host::OutputFile::Existing::kReplace);
   EXPECT_EQ(ReadBytes(again), ReadBytes(path));
 }
 
@@ -255,7 +255,7 @@ TEST(StateFileTest, RestoresZeftFromAChunkWithItsMarker) {
   ScratchFolder folder;
   StartedPlugin plugin(kZeftPlugin);
   host::ApplySettings(plugin, {"Peak=6.5"});
-  host::SaveState(plugin, folder / "zeft.bin");
+  host::SaveState(plugin, folder / "zeft.bin", host::OutputFile::Existing::kReplace);
   StartedPlugin fresh(kZeftPlugin);
   host::LoadState(fresh, folder / "zeft.bin");
   EXPECT_EQ(fresh.ParameterDisplay(0), "6.50");
@@ -267,7 +267,7 @@ class RenderWithStateTest : public testing::Test {
     host_test::WriteSound(folder_ / "in.wav", host_test::TestTones(2, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
     StartedPlugin plugin(kTestPlugin);
     host::ApplySettings(plugin, {"Gain=-6", "Mode=Fat 1"});
-    host::SaveState(plugin, folder_ / "state.fxp");
+    host::SaveState(plugin, folder_ / "state.fxp", host::OutputFile::Existing::kReplace);
   }
   std::vector<double> Render(const std::string& output, const std::string& state,
                              const std::vector<std::string>& settings) {
@@ -277,6 +277,7 @@ class RenderWithStateTest : public testing::Test {
     request.plugin = kTestPlugin;
     request.state = state.empty() ? "" : folder_ / state;
     request.settings = settings;
+    request.replace = true;  // each case renders over the last one's file
     SilentProgress progress;
     host::RenderFile(request, progress);
     return host_test::ReadSound(request.output).samples;
