@@ -4,12 +4,17 @@
 # DESTDIR). For developers: `make check` runs the fast unit tests, `make
 # test` every test. For releases: `make dist` (archives), `make deb`.
 # Each target installs the Debian packages it needs first.
+# One build folder per set of flags, so that switching between targets never
+# rebuilds a tree: the developers' and CI's builds (warnings are errors,
+# tests) and the users' (neither) never share one.
 BUILD := build/linux
+RELEASE := build/release
 SANITIZED := build/asan
 THREADED := build/tsan
 FUZZ := build/fuzz
 FUZZ_SECONDS := 30
 WINDOWS := build/windows
+WINDOWS_RELEASE := build/windows-release
 DIST := dist
 JOBS := 2
 PREFIX := /usr/local
@@ -33,8 +38,8 @@ all: plugin
 # tests: what a user needs.
 plugin:
 	@scripts/install-deps.sh demo
-	@$(CONFIGURE) -B $(BUILD) -DZEFT_BUILD_TESTS=OFF -DZEFT_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS) --target ZEFT ZEFT_vst3 ZEFT_lv2 zeft-host
+	@$(CONFIGURE) -B $(RELEASE) -DZEFT_BUILD_TESTS=OFF -DZEFT_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(RELEASE) -j$(JOBS) --target ZEFT ZEFT_vst3 ZEFT_lv2 zeft-host
 
 # The Linux tree with its tests, then the Windows plug-in.
 build:
@@ -112,35 +117,35 @@ DEMO_SETTINGS := --set Peak=7 --set Gain=6
 
 demo: plugin
 	@mkdir -p out
-	@$(BUILD)/zeft-host generate out/demo-in.wav
-	@$(BUILD)/zeft-host process out/demo-in.wav out/demo-out.wav $(DEMO_SETTINGS) \
+	@$(RELEASE)/zeft-host generate out/demo-in.wav --force
+	@$(RELEASE)/zeft-host process out/demo-in.wav out/demo-out.wav $(DEMO_SETTINGS) \
 	  --plot out/demo-plot.png --force
-	@$(BUILD)/zeft-host snapshot out/demo-editor.png --audio out/demo-in.wav $(DEMO_SETTINGS)
-	@$(BUILD)/zeft-host snapshot out/demo-editor@2x.png --audio out/demo-in.wav $(DEMO_SETTINGS) \
+	@$(RELEASE)/zeft-host snapshot out/demo-editor.png --audio out/demo-in.wav $(DEMO_SETTINGS) --force
+	@$(RELEASE)/zeft-host snapshot out/demo-editor@2x.png --audio out/demo-in.wav $(DEMO_SETTINGS) --force \
 	  --scale 2
-	@$(BUILD)/zeft-host compare out/demo-in.wav out/demo-out.wav
+	@$(RELEASE)/zeft-host compare out/demo-in.wav out/demo-out.wav
 	@echo "Pictures: out/demo-plot.png (levels and gain reduction over time)," \
 	  "out/demo-editor.png (the editor after the piece), out/demo-editor@2x.png (the same at 2x)"
 
 # The plug-in into $(PREFIX)/lib/vst, zeft-host, its man page and the
 # documents, stripped; what goes where is in scripts/release/contents.sh.
 install: plugin
-	@scripts/release/install.sh install $(BUILD) "$(DESTDIR)$(PREFIX)"
+	@scripts/release/install.sh install $(RELEASE) "$(DESTDIR)$(PREFIX)"
 
 uninstall:
-	@scripts/release/install.sh uninstall $(BUILD) "$(DESTDIR)$(PREFIX)"
+	@scripts/release/install.sh uninstall $(RELEASE) "$(DESTDIR)$(PREFIX)"
 
 # $(DIST)/ZEFT-$(VERSION)-linux-x86_64.tar.gz and ZEFT-$(VERSION)-windows-x64.zip.
 dist: plugin
 	@scripts/install-deps.sh demo windows release
-	@$(CONFIGURE) -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
-	@cmake --build $(WINDOWS) -j$(JOBS) --target ZEFT ZEFT_vst3
-	@scripts/release/dist.sh $(BUILD) $(WINDOWS) $(DIST)
+	@$(CONFIGURE) -B $(WINDOWS_RELEASE) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
+	@cmake --build $(WINDOWS_RELEASE) -j$(JOBS) --target ZEFT ZEFT_vst3
+	@scripts/release/dist.sh $(RELEASE) $(WINDOWS_RELEASE) $(DIST)
 
 # $(DIST)/zeft_$(VERSION)_amd64.deb.
 deb: plugin
 	@scripts/install-deps.sh release
-	@scripts/release/deb.sh $(BUILD) $(DIST)
+	@scripts/release/deb.sh $(RELEASE) $(DIST)
 
 clean:
 	rm -rf build out $(DIST)

@@ -18,7 +18,11 @@ namespace {
 std::string Reason(SNDFILE* file) {
   std::string reason = sf_strerror(file);
   while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n')) reason.pop_back();
-  return reason.rfind("Error : ", 0) == 0 ? reason.substr(8) : reason;
+  // The system's own words say enough ("No space left on device").
+  for (const std::string prefix : {"Error : ", "System error : "}) {
+    if (reason.rfind(prefix, 0) == 0) return reason.substr(prefix.size());
+  }
+  return reason;
 }
 
 std::uint64_t LittleEndian(const std::uint8_t* bytes, int count) {

@@ -161,6 +161,7 @@ OutputFile::OutputFile(const std::string& path, Existing existing)
   std::string name = (std::filesystem::path(FolderOf(target_.resolved)) /
                       ("." + resolved.filename().string() + ".XXXXXX"))
                          .string();
+  const EndingSignalsHeld held;
   descriptor_ = mkostemp(name.data(), O_CLOEXEC);
   if (descriptor_ < 0) Fail(path, errno);
   temporaryPath_ = name;

@@ -48,7 +48,7 @@ void PlanJobs(std::vector<RenderJob>& jobs, const RenderRequest& options, int ou
     request.input = job.input;
     request.output = job.output;
     try {
-      if (!files.TryAddOutput(job.output, "the output of " + job.input, job.input)) {
+      if (!files.TryAddOutput(job.output, "the output of " + InputName(job.input), job.input)) {
         job.skipped = job.output + " exists (--force replaces it)";
         continue;
       }

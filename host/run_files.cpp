@@ -18,6 +18,14 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !error && first == second;
 }
 
+std::string InputName(const std::string& path) {
+  return IsStandardStream(path) ? "standard input" : path;
+}
+
+std::string OutputName(const std::string& path) {
+  return IsStandardStream(path) ? "standard output" : path;
+}
+
 void RunFiles::AddInput(const std::string& path) {
   if (!path.empty() && !IsStandardStream(path)) inputs_.push_back(path);
 }
@@ -31,7 +39,7 @@ bool RunFiles::TryAddOutput(const std::string& path, const std::string& owner,
     if (SameFile(path, input)) throw HostError(path + " would be written over the input " + input);
   }
   for (const Output& output : outputs_) {
-    if (SameFile(path, output.path)) throw HostError(path + " is also " + output.owner);
+    if (SameFile(path, output.path)) throw HostError(OutputName(path) + " is also " + output.owner);
   }
   const OutputTarget target = CheckOutputTarget(path);
   if (target.kind == OutputKind::kRegularFile && !replace_) return false;

@@ -44,6 +44,10 @@ class RunFiles {
   std::vector<Output> outputs_;
 };
 
+// Paths as messages name them: "-" is standard input or standard output.
+std::string InputName(const std::string& path);
+std::string OutputName(const std::string& path);
+
 // Whether two paths name one file, also when neither exists yet.
 bool SameFile(const std::string& a, const std::string& b);
 

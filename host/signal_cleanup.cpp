@@ -78,6 +78,15 @@ void InstallSignalCleanup() {
   for (const int signal : kCrashSignals) Install(signal, OnCrash);
 }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal : kEndingSignals) sigaddset(&ending, signal);
+  pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
 TemporaryFileRegistration::TemporaryFileRegistration(const std::string& path) {
   if (path.size() >= PATH_MAX) return;
   for (int slot = 0; slot < kSlots; ++slot) {

@@ -8,12 +8,28 @@
 // touched: only files not yet renamed into place are removed.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 
 namespace host {
 
 // Installs the handlers; call it once, before any thread starts.
 void InstallSignalCleanup();
+
+// While one lives, the signals that end a process wait for the calling
+// thread: a temporary file made and registered under it is never left
+// between the two.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld();
+  ~EndingSignalsHeld();
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // A temporary file removed if a signal ends the process before the file is
 // forgotten. Any thread may register and forget; the handler reads the

@@ -1,9 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the built zeft-host as a user would: cli_test.sh CASE ZEFT_HOST
-# TEST_PLUGIN NULL_PLUGIN. Fails with a message on the first surprise.
+# TEST_PLUGIN NULL_PLUGIN CRASHING_PLUGIN. Fails with a message on the first
+# surprise.
 set -u
-case_name=$1 host=$2 test_plugin=$3 null_plugin=$4
+case_name=$1 host=$2 test_plugin=$3 null_plugin=$4 crashing_plugin=$5
 lsp=/usr/lib/vst/lsp-plugins/compressor-stereo.so
 zam_stereo=/usr/lib/vst/ZamCompX2-vst.so
 zam_mono=/usr/lib/vst/ZamComp-vst.so
@@ -133,6 +134,13 @@ case $case_name in
     expect_error "holds a state of plug-in ID 'ZEFT'" "$host" state load "$work/a.fxp" --plugin "$test_plugin"
     head -c 100 "$work/a.fxp" >"$work/cut.fxp"
     expect_error "cut.fxp is a truncated VST preset file" "$host" state load "$work/cut.fxp"
+    # A raw state cut short would restore some values and leave the rest.
+    for bytes in 4 8 259; do
+      head -c $bytes "$work/a.bin" >"$work/cut.bin"
+      expect_error "cut.bin is a truncated state of .*ZEFT.so: $bytes bytes, where the plug-in's state has 260" "$host" state load "$work/cut.bin"
+      expect_error "cut.bin is a truncated state" "$host" process "$work/in.wav" "$work/cut.wav" --state "$work/cut.bin"
+      [ ! -e "$work/cut.wav" ] || fail "process rendered from a state cut to $bytes bytes"
+    done
     echo "garbage" >"$work/garbage.fxp"
     expect_error "not a VST preset file" "$host" state load "$work/garbage.fxp"
     expect_error "No such file or directory" "$host" state load "$work/missing.bin"
@@ -253,6 +261,98 @@ case $case_name in
     printf 'MZ\220\000' >"$work/ZEFT.dll"
     expect_error "ZEFT.dll is a Windows plug-in; this zeft-host loads Linux plug-ins" "$host" info "$work/ZEFT.dll"
     expect_error "no plug-in absent.so beside zeft-host, in \$VST_PATH" "$host" process "$work/in.wav" "$work/x.wav" --plugin absent.so
+    ;;
+  outputs)
+    # Every file zeft-host writes follows one rule: never an input, never
+    # another output of the run, an existing file only with --force.
+    "$host" generate "$work/in.wav" --rate 8000 >/dev/null || fail "generate"
+    cp "$work/in.wav" "$work/in-original.wav"
+    unchanged() { cmp "$work/in.wav" "$work/in-original.wav" || fail "$1 changed in.wav"; }
+    expect_error "in.wav would be written over the input .*in.wav" "$host" process "$work/in.wav" "$work/new.wav" --plot "$work/in.wav" --force
+    unchanged "--plot in.wav"
+    expect_error "new.wav is also the output of .*in.wav" "$host" process "$work/in.wav" "$work/new.wav" --plot "$work/new.wav"
+    expect_error "is also the output of standard input" sh -c '"$0" process - - --plot - <"$1"' "$host" "$work/in.wav"
+    expect_error "in.wav exists; add --force to replace it" "$host" generate "$work/in.wav" --rate 8000
+    unchanged "generate"
+    expect_error "in.wav exists; add --force" "$host" state save "$work/in.wav"
+    unchanged "state save"
+    expect_error "in.wav exists; add --force" "$host" snapshot "$work/in.wav" --draws 1
+    unchanged "snapshot"
+    "$host" state save "$work/a.bin" --set Peak=3 >/dev/null || fail "state save"
+    expect_error "a.bin would be written over the input .*a.bin" "$host" state save "$work/a.bin" --state "$work/a.bin" --force
+    expect_error "in.wav would be written over the input .*in.wav" "$host" snapshot "$work/in.wav" --audio "$work/in.wav" --force --draws 1
+    unchanged "snapshot --audio"
+    # With --force each replaces what is there, and the plot joins the render.
+    "$host" process "$work/in.wav" "$work/new.wav" --plot "$work/plot.png" >/dev/null || fail "process with --plot"
+    expect_error "plot.png exists; add --force" "$host" process "$work/in.wav" "$work/other.wav" --plot "$work/plot.png"
+    [ ! -e "$work/other.wav" ] || fail "a refused plot let the render be written"
+    for command in "process $work/in.wav $work/new.wav --plot $work/plot.png" "generate $work/gen.wav --rate 8000" \
+        "state save $work/a.bin" "snapshot $work/pic.png --draws 1"; do
+      # shellcheck disable=SC2086 # the words of the command
+      "$host" $command --force >/dev/null 2>"$log/err" || fail "$command --force: $(cat "$log/err")"
+    done
+    # An operand after -- may begin with a dash.
+    cp "$work/in.wav" "$work/-dash.wav"
+    (cd "$work" && "$host" process -- -dash.wav -out.wav >/dev/null) || fail "process -- -dash.wav -out.wav"
+    [ -f "$work/-out.wav" ] || fail "no -out.wav"
+    # Refusals leave no temporary file behind.
+    [ -z "$(ls -A "$work" | grep '^\.')" ] || fail "temporary files left: $(ls -A "$work")"
+    ;;
+  pipes)
+    # An input that is not a regular file is read once, whatever reads it
+    # (the checks, the pre-roll, the render): a FIFO, a pipe as /dev/fd/0.
+    "$host" generate "$work/in.wav" --rate 8000 >/dev/null || fail "generate"
+    "$host" process "$work/in.wav" "$work/file.wav" --pre-roll 2 >/dev/null || fail "process a file"
+    mkfifo "$work/fifo.wav"
+    cat "$work/in.wav" >"$work/fifo.wav" &
+    timeout 60 "$host" process "$work/fifo.wav" "$work/from-fifo.wav" --pre-roll 2 >/dev/null 2>"$log/err" ||
+      fail "process from a FIFO: $(cat "$log/err")"
+    cmp "$work/file.wav" "$work/from-fifo.wav" || fail "a FIFO renders otherwise than the file"
+    cat "$work/in.wav" | timeout 60 "$host" process /dev/fd/0 "$work/from-pipe.wav" --pre-roll 2 >/dev/null 2>"$log/err" ||
+      fail "process from /dev/fd/0: $(cat "$log/err")"
+    cmp "$work/file.wav" "$work/from-pipe.wav" || fail "a pipe renders otherwise than the file"
+    cat "$work/in.wav" >"$work/fifo.wav" &
+    timeout 60 "$host" compare "$work/fifo.wav" "$work/file.wav" --json >/dev/null || fail "compare from a FIFO"
+    # A standard output assembled in a temporary folder that fills up (here
+    # a file size limit) says what failed and where.
+    expect_error "cannot write standard output (assembled in $work): File too large" \
+      sh -c 'trap "" XFSZ; ulimit -f 100; TMPDIR="$1" exec "$0" process "$1/in.wav" - >/dev/null' "$host" "$work"
+    # A temporary folder that is not there is named as such.
+    TMPDIR="$work/none" expect_error "cannot make a temporary file in $work/none (TMPDIR): No such file or directory" \
+      sh -c "cat \"$work/in.wav\" | \"$host\" process - \"$work/x.wav\""
+    ;;
+  signals)
+    # A long render, stopped as a terminal, a service manager or a closed
+    # session stops it: the temporary output goes, the earlier output stays,
+    # and the process ends by the signal, so the shell sees 128 + its number.
+    "$host" generate "$work/long.wav" --rate 192000 >/dev/null || fail "generate"
+    echo "earlier" >"$work/out.wav"
+    temporaries() { ls -A "$work" | grep '^\.' ; }
+    for signal in INT:2 TERM:15 HUP:1 QUIT:3; do
+      name=${signal%:*} number=${signal#*:}
+      # Background jobs of a script start with SIGINT and SIGQUIT ignored.
+      (ulimit -c 0; exec env --default-signal "$host" process "$work/long.wav" "$work/out.wav" --force --block 4) \
+        >/dev/null 2>&1 &
+      pid=$!
+      tries=0
+      until temporaries >/dev/null; do
+        tries=$((tries + 1))
+        [ $tries -lt 600 ] || fail "no temporary output appeared"
+        sleep 0.05
+      done
+      kill -s "$name" $pid
+      wait $pid
+      status=$?
+      [ $status -eq $((128 + number)) ] || fail "SIG$name: exit status $status, not $((128 + number))"
+      [ "$(cat "$work/out.wav")" = earlier ] || fail "SIG$name: the earlier out.wav was not kept"
+      [ -z "$(temporaries)" ] || fail "SIG$name left $(temporaries)"
+    done
+    # A plug-in that crashes mid-render leaves no temporary file either.
+    (ulimit -c 0; exec "$host" process "$work/long.wav" "$work/crash.wav" --plugin "$crashing_plugin") >/dev/null 2>"$log/err"
+    status=$?
+    [ $status -eq 139 ] || fail "a crashing plug-in: exit status $status, not 139 (SIGSEGV)"
+    grep -q "^zeft-host: crashed" "$log/err" || fail "no word of the crash: $(cat "$log/err")"
+    [ ! -e "$work/crash.wav" ] && [ -z "$(temporaries)" ] || fail "a crash left $(ls -A "$work")"
     ;;
   *) fail "unknown case $case_name" ;;
 esac

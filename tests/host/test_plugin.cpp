@@ -3,8 +3,11 @@
 // in dB (0 dB at its default, so it passes audio through bit for bit), a
 // stepped 0..10 control and a three-way switch that leave the audio alone.
 // Its chunk is its three values; built with ZEFT_TEST_PLUGIN_WITHOUT_CHUNKS
-// it keeps no chunk, so hosts save its parameter values instead.
+// it keeps no chunk, so hosts save its parameter values instead; built with
+// ZEFT_TEST_PLUGIN_CRASHES it crashes a little way into its audio, as a
+// faulty plug-in would.
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -103,8 +106,18 @@ float GetParameter(AEffect* effect, VstInt32 index) {
   return index >= 0 && index < kParameterCount ? Of(effect).values[index] : 0.0f;
 }
 
+#ifdef ZEFT_TEST_PLUGIN_CRASHES
+// Late enough that a render has begun writing its output.
+constexpr long kFramesBeforeCrash = 1 << 16;
+long framesProcessed = 0;
+#endif
+
 template <typename Sample>
 void Process(AEffect* effect, Sample** inputs, Sample** outputs, VstInt32 frames) {
+#ifdef ZEFT_TEST_PLUGIN_CRASHES
+  framesProcessed += frames;
+  if (framesProcessed > kFramesBeforeCrash) std::raise(SIGSEGV);
+#endif
   const Sample gain = static_cast<Sample>(std::pow(10.0, Of(effect).GainDb() / 20.0));
   for (int c = 0; c < 2; ++c) {
     for (VstInt32 i = 0; i < frames; ++i) outputs[c][i] = inputs[c][i] * gain;
