@@ -18,7 +18,7 @@ grep -q "400 x 360 editor of ZEFT after 60 draws" "$work/out" || fail "snapshot 
 # Twice as large, as a host asks for a screen of high density; and 1.5.
 for case in "2 800 x 720" "1.5 600 x 540"; do
   set -- $case
-  "$host" snapshot "$work/sharp.png" --plugin "$zeft" --scale "$1" --draws 2 >"$work/out" 2>&1 ||
+  "$host" snapshot "$work/sharp.png" --plugin "$zeft" --scale "$1" --draws 2 --force >"$work/out" 2>&1 ||
     fail "snapshot --scale $1: $(cat "$work/out")"
   grep -q "$2 x $4 editor of ZEFT" "$work/out" || fail "snapshot --scale $1 said: $(cat "$work/out")"
   [ "$(png_size "$work/sharp.png")" = "$2 x $4" ] || fail "at $1 the picture is $(png_size "$work/sharp.png")"
