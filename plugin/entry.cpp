@@ -21,13 +21,4 @@ ZEFT_EXPORT AEffect* MAIN(audioMasterCallback audioMaster) noexcept {
 // Older hosts look for `main`: the same function under a second name.
 ZEFT_EXPORT AEffect* MainAlias(audioMasterCallback) noexcept __asm__("main")
     __attribute__((alias("VSTPluginMain")));
-
-// The C++ runtime linked into the library keeps an emergency pool for
-// exceptions (about 70 KiB) that it never frees; a host that loads and
-// unloads the library, as scanners do, would lose it each time.
-namespace __gnu_cxx {
-void __freeres();
-}
-
-__attribute__((destructor)) static void ReleaseRuntimePool() { __gnu_cxx::__freeres(); }
 #endif

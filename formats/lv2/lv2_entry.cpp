@@ -119,12 +119,3 @@ extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(std::uint32_t 
 extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t index) {
   return index == 0 ? &formats::lv2::kUiDescriptor : nullptr;
 }
-
-// The C++ runtime linked into the binary keeps an emergency pool for
-// exceptions that it never frees; hosts that load and unload the bundle,
-// as scanners do, would lose it each time.
-namespace __gnu_cxx {
-void __freeres();
-}
-
-__attribute__((destructor)) static void ReleaseRuntimePool() { __gnu_cxx::__freeres(); }
