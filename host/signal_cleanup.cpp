@@ -34,12 +34,16 @@ void Say(const char* text) {
   [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text, std::strlen(text));
 }
 
-void RemoveRegistered() {
+// Returns how many files it removed.
+int RemoveRegistered() {
+  int removed = 0;
   for (int slot = 0; slot < kSlots; ++slot) {
-    if (registry.states[slot].load(std::memory_order_acquire) == kHeld) {
-      unlink(registry.paths[slot].data());
+    if (registry.states[slot].load(std::memory_order_acquire) == kHeld &&
+        unlink(registry.paths[slot].data()) == 0) {
+      ++removed;
     }
   }
+  return removed;
 }
 
 // Async-signal-safe throughout. The handler was reset to the default on
@@ -52,8 +56,9 @@ void OnEndingSignal(int signal) {
 }
 
 void OnCrash(int signal) {
-  RemoveRegistered();
-  Say("zeft-host: crashed (the plug-in or zeft-host itself); unfinished outputs were removed\n");
+  const bool removed = RemoveRegistered() > 0;
+  Say("zeft-host: crashed, in the plug-in or in zeft-host itself\n");
+  if (removed) Say("zeft-host: the unfinished outputs were removed\n");
   raise(signal);
 }
 
