@@ -102,6 +102,30 @@ void Stream(const RenderRequest& request, SoundFileReader& reader, BlockProcesso
   }
 }
 
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  }
+  return text;
+}
+
+// What the output holds of the input's metadata goes with it; what it
+// cannot hold is named in one note.
+void CarryMetadata(const RenderRequest& request, const SoundFileReader& reader,
+                   SoundFileWriter& writer, RenderReport& report) {
+  const AudioMetadata metadata = reader.Metadata();
+  const std::vector<std::string> refused = writer.Carry(metadata);
+  if (!refused.empty()) {
+    report.warnings.push_back(request.output + " cannot hold the input's " + Listed(refused) +
+                              (refused.size() == 1 ? "; it was" : "; they were") + " left out");
+  }
+  if (const std::string note = UnreadCommentsNote(metadata, reader.name()); !note.empty()) {
+    report.warnings.push_back(note);
+  }
+}
+
 // Samples the output could not hold as the plug-in made them: a warning,
 // or with --strict an error that leaves no output.
 void ReportFaults(const RenderRequest& request, const SoundFileWriter& writer,
@@ -146,10 +170,7 @@ RenderReport RenderFile(const RenderRequest& request, RenderProgress& progress) 
   OutputFile output(request.output);
   SoundFileWriter writer(output.descriptor(), report.format, request.output,
                          {request.dither, request.quality});
-  for (const std::string& refused : writer.Carry(reader.Metadata())) {
-    report.warnings.push_back(request.output + " cannot hold the input's " + refused +
-                              "; it was left out");
-  }
+  CarryMetadata(request, reader, writer, report);
   Stream(request, reader, processor, writer, progress, report);
   report.dithered = writer.dithered();
   ReportFaults(request, writer, report);
