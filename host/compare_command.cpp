@@ -44,7 +44,9 @@ const Command kCompareCommand{
     "Prints the levels and loudness of a render and its input, and the gain reduction.",
     "For IN and OUT: peak and RMS in dBFS over all channels, and integrated\n"
     "loudness (LUFS), loudness range (LU) and true peak (dBTP) as ITU-R BS.1770\n"
-    "and EBU R 128 define them. The gain is the output's RMS over the input's\n"
+    "and EBU R 128 define them (the range from short-term loudness every 100 ms,\n"
+    "as EBU Tech 3342 asks). The two files are measured at once, on threads of\n"
+    "their own. The gain is the output's RMS over the input's\n"
     "RMS in each 50 ms window whose input is above -50 dBFS. The largest gain\n"
     "reduction is the drop from the window with the most gain to the one with\n"
     "the least: make-up gain cancels out, so it is what the processing took\n"
