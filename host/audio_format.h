@@ -50,9 +50,10 @@ int IntegerBits(int format);
 // they get dither where the samples lie between their steps.
 inline constexpr int kMaxDitheredBits = 16;
 
-// The resolution a codec's samples carry, in bits, for deciding on dither:
-// that of its integers, 16 for the companded and ADPCM codecs, and more
-// than any integer format (64) for floating point and lossy codecs.
+// The resolution a codec's samples carry, in bits, for choosing the plain
+// format that holds them: that of its integers, 16 for the companded and
+// ADPCM codecs, and more than any integer format (64) for floating point
+// and lossy codecs.
 int ResolutionBits(int format);
 
 // "FLAC, 24-bit PCM": the container and codec in words.

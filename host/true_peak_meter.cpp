@@ -80,20 +80,20 @@ void TruePeakMeter::AddChunk(const double* interleaved, int frames) {
 }
 
 // The values between the chunk's samples, phase by phase; a tap at a time
-// over the whole chunk, which the compiler turns into vector arithmetic.
+// over the whole chunk, which the compiler turns into vector arithmetic
+// (CMakeLists.txt lets it for this file).
 void TruePeakMeter::Interpolate(int channel, int frames) {
   const float* newest = history_[static_cast<std::size_t>(channel)].data() + taps_ - 1;
+  float* __restrict sums = sums_.data();
   float loudest = 0.0f;
   for (const std::vector<float>& taps : phases_) {
-    std::fill(sums_.begin(), sums_.begin() + frames, 0.0f);
+    std::fill(sums, sums + frames, 0.0f);
     for (int k = 0; k < taps_; ++k) {
       const float tap = taps[static_cast<std::size_t>(k)];
-      const float* x = newest - k;
-      for (int i = 0; i < frames; ++i) sums_[static_cast<std::size_t>(i)] += tap * x[i];
+      const float* __restrict x = newest - k;
+      for (int i = 0; i < frames; ++i) sums[i] += tap * x[i];
     }
-    for (int i = 0; i < frames; ++i) {
-      loudest = std::max(loudest, std::abs(sums_[static_cast<std::size_t>(i)]));
-    }
+    for (int i = 0; i < frames; ++i) loudest = std::max(loudest, std::abs(sums[i]));
   }
   peak_ = std::max(peak_, static_cast<double>(loudest));
 }
