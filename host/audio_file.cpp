@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -181,12 +183,11 @@ SoundFileWriter::SoundFileWriter(int descriptor, const AudioFormat& format, std:
   // library converts itself.
   sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   if (settings.quality >= 0.0) {
-    double level = 1.0 - settings.quality;
+    double level = CompressionLevel(format.format, settings.quality);
     sf_command(file_, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
   }
   if (const int bits = IntegerBits(format.format)) {
-    quantiser_.emplace(bits,
-                       settings.dither && bits <= kMaxDitheredBits && settings.sourceBits > bits);
+    quantiser_.emplace(bits, settings.dither && bits <= kMaxDitheredBits);
   }
 }
 
@@ -196,6 +197,9 @@ SoundFileWriter::~SoundFileWriter() {
 
 void SoundFileWriter::Write(double* interleaved, sf_count_t frames) {
   if (!quantiser_) {
+    const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels_);
+    floatFaults_.nonFinite += std::count_if(interleaved, interleaved + count,
+                                            [](double x) { return !std::isfinite(x); });
     Check(sf_writef_double(file_, interleaved, frames), frames);
     return;
   }

@@ -56,9 +56,8 @@ class SoundFileReader {
 };
 
 struct WriteSettings {
-  // Dither integer samples of 16 bits or fewer when the source has more.
+  // Dither integer samples of 16 bits or fewer that lie between their steps.
   bool dither = true;
-  int sourceBits = 0;     // the resolution of what is written (ResolutionBits)
   double quality = -1.0;  // 0 to 1 for lossy codecs; negative keeps the library's
 };
 
@@ -72,7 +71,11 @@ class SoundFileWriter {
   SoundFileWriter(const SoundFileWriter&) = delete;
   SoundFileWriter& operator=(const SoundFileWriter&) = delete;
 
-  bool dithers() const { return quantiser_.has_value() && quantiser_->dithers(); }
+  // Whether any sample written so far got dither.
+  bool dithered() const { return quantiser_.has_value() && quantiser_->dithered(); }
+  // Samples written so far that the format could not hold as they were;
+  // floating-point formats have no range to clip at.
+  SampleFaults faults() const { return quantiser_ ? quantiser_->faults() : floatFaults_; }
 
   // Carries what the output's format holds; call it before any Write.
   // Returns the names of what it could not hold.
@@ -94,6 +97,7 @@ class SoundFileWriter {
   int channels_ = 0;
   std::optional<SampleQuantiser> quantiser_;
   std::vector<std::int32_t> integers_;
+  SampleFaults floatFaults_;
 };
 
 }  // namespace host

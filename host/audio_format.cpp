@@ -121,7 +121,7 @@ std::string EncoderRefusal(const AudioFormat& format, double quality) {
     while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n')) reason.pop_back();
     return reason.rfind("Error : ", 0) == 0 ? reason.substr(8) : reason;
   }
-  double level = 1.0 - quality;
+  double level = CompressionLevel(format.format, quality);
   const bool refused = quality >= 0.0 &&
                        sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level) != SF_TRUE;
   sf_close(file);
@@ -264,6 +264,15 @@ int SampleFormatByName(const std::string& name) {
     names += (names.empty() ? "" : ", ") + std::string(entry.name);
   }
   throw HostError("unknown sample format '" + name + "' (choose " + names + ")");
+}
+
+// The MP3 encoder's VBR scale ends just short of the library's level 1 (its
+// quality 10): it takes up to 9.999, and refuses 10 itself.
+constexpr double kLargestMpegLevel = 0.9999;
+
+double CompressionLevel(int format, double quality) {
+  const double level = 1.0 - quality;
+  return (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG ? level * kLargestMpegLevel : level;
 }
 
 bool IsLossy(int format) {

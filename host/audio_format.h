@@ -38,17 +38,22 @@ int SampleFormatByName(const std::string& name);
 // Vorbis, Opus and MPEG: codecs that take a quality setting.
 bool IsLossy(int format);
 
+// libsndfile's compression level for a quality of 0 (smallest) to 1 (best),
+// over the whole range each codec takes.
+double CompressionLevel(int format, double quality);
+
 // Bits of the integer samples a codec stores, for rounding and dither: 8 to
 // 32; 0 for floating point and the codecs libsndfile converts itself.
 int IntegerBits(int format);
 
 // Integer samples this narrow lose audible resolution to plain rounding, so
-// they get dither when the source has finer steps.
+// they get dither where the samples lie between their steps.
 inline constexpr int kMaxDitheredBits = 16;
 
-// The resolution a codec's samples carry, in bits, for deciding on dither:
-// that of its integers, 16 for the companded and ADPCM codecs, and more
-// than any integer format (64) for floating point and lossy codecs.
+// The resolution a codec's samples carry, in bits, for choosing the plain
+// format that holds them: that of its integers, 16 for the companded and
+// ADPCM codecs, and more than any integer format (64) for floating point
+// and lossy codecs.
 int ResolutionBits(int format);
 
 // "FLAC, 24-bit PCM": the container and codec in words.

@@ -25,8 +25,9 @@ struct RenderRequest : PluginSetup {
   double quality = -1.0;         // 0 to 1 for lossy output; negative: the library's default
   bool dither = true;            // TPDF dither where integer output loses resolution
   double preRollSeconds = 0.0;   // input run through the plug-in once, unheard, first
-  bool strict = false;           // a damaged input is an error rather than a warning
+  bool strict = false;           // a damaged input or faulty samples are errors, not warnings
   bool replace = false;          // an existing output file may be replaced (--force)
+  bool analysis = true;          // measures the input and the output (--no-analysis skips it)
 };
 
 struct RenderReport {
@@ -35,6 +36,7 @@ struct RenderReport {
   AudioFormat format;  // of the output
   std::int64_t frames = 0;
   bool dithered = false;
+  bool analysed = false;              // whether `levels` holds anything
   LevelTimeline levels;               // the input as read and the output as written
   std::vector<std::string> warnings;  // a damaged input, metadata the output cannot hold
 };

@@ -24,7 +24,7 @@ void WriteSignal(const StereoSignal& signal, const std::string& path, int sample
   const AudioFormat wav24{signal.sampleRate, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_24};
   const AudioFormat format = OutputFormat(wav24, {path, "", sampleFormat}, 2);
   OutputFile output(path, ExistingOutput(replace));
-  SoundFileWriter writer(output.descriptor(), format, path, {false, 0, -1.0});
+  SoundFileWriter writer(output.descriptor(), format, path, {false, -1.0});
   std::vector<double> chunk;
   for (std::size_t first = 0; first < signal.left.size(); first += kChunkFrames) {
     const std::size_t frames = std::min<std::size_t>(kChunkFrames, signal.left.size() - first);

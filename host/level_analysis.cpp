@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 
 #include "host/audio_file.h"
@@ -117,7 +118,13 @@ LevelTimeline ReadLevelTimeline(const std::string& input, const std::string& out
   if (out.format().sampleRate != in.format().sampleRate) {
     throw HostError(input + " and " + output + " have different sample rates");
   }
-  return Timeline(Measure(in), Measure(out));
+  // The input is measured on a thread of its own while this one measures
+  // the output; the task alone touches `in` and its meter until get()
+  // hands the meter back (or rethrows what stopped it).
+  std::future<SignalMeter> inputMeter =
+      std::async(std::launch::async, [&in] { return Measure(in); });
+  const SignalMeter outputMeter = Measure(out);
+  return Timeline(inputMeter.get(), outputMeter);
 }
 
 LevelComparison CompareLevels(const std::string& input, const std::string& output) {

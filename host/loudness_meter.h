@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Loudness as ITU-R BS.1770 and EBU R 128 define it, measured by
-// libebur128: integrated loudness, loudness range and true peak.
+// Loudness as ITU-R BS.1770 and EBU R 128 define it: integrated loudness
+// measured by libebur128, and from its K-weighted signal the loudness range
+// at short-term loudness every 100 ms; true peak on its own oversampler.
 #pragma once
 
 #include <ebur128.h>
 
 #include <cstdint>
 #include <memory>
+
+#include "host/loudness_range.h"
+#include "host/true_peak_meter.h"
 
 namespace host {
 
@@ -34,8 +38,13 @@ class LoudnessMeter {
   struct Release {
     void operator()(ebur128_state* state) const;
   };
+  void AddPiece(const double* interleaved, std::int64_t frames);
+
   std::unique_ptr<ebur128_state, Release> state_;
-  int channels_ = 0;
+  std::int64_t stepFrames_;  // 100 ms, as libebur128 counts a window of that length
+  std::int64_t framesIntoStep_ = 0;
+  LoudnessRange range_;
+  TruePeakMeter truePeak_;
 };
 
 }  // namespace host

@@ -4,8 +4,11 @@
 namespace host {
 namespace {
 
+// About a third of a second at 48 kHz: few enough meetings that waking the
+// other thread costs nothing next to the measuring.
+constexpr std::int64_t kHandOverFrames = 16384;
 // Enough to ride over a slow moment on either side, little memory.
-constexpr std::size_t kMaxQueuedBlocks = 64;
+constexpr std::size_t kMaxQueuedBlocks = 8;
 
 }  // namespace
 
@@ -15,25 +18,33 @@ MeterThread::MeterThread(int sampleRate, int channels)
 MeterThread::~MeterThread() { Finish(); }
 
 void MeterThread::Add(const double* interleaved, std::int64_t frames) {
+  pending_.insert(pending_.end(), interleaved, interleaved + frames * channels_);
+  if (static_cast<std::int64_t>(pending_.size()) >= kHandOverFrames * channels_) HandOver();
+}
+
+void MeterThread::HandOver() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return queue_.size() < kMaxQueuedBlocks; });
-  std::vector<double> block;
+  queue_.push_back(std::move(pending_));
+  pending_.clear();
   if (!spare_.empty()) {
-    block = std::move(spare_.back());
+    pending_ = std::move(spare_.back());
     spare_.pop_back();
+    pending_.clear();
   }
-  block.assign(interleaved, interleaved + frames * channels_);
-  queue_.push_back(std::move(block));
   changed_.notify_all();
 }
 
 const SignalMeter& MeterThread::Finish() {
-  {
-    const std::lock_guard lock(mutex_);
-    finishing_ = true;
-    changed_.notify_all();
+  if (thread_.joinable()) {
+    if (!pending_.empty()) HandOver();
+    {
+      const std::lock_guard lock(mutex_);
+      finishing_ = true;
+      changed_.notify_all();
+    }
+    thread_.join();
   }
-  if (thread_.joinable()) thread_.join();
   return meter_;
 }
 

@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A signal meter that measures on a thread of its own. Loudness with true
-// peak costs more than a leveller's processing; measuring beside the render
-// keeps that cost off its time where a core is free. Blocks are copied into
-// a short queue that the thread works through.
+// peak costs about as much as a leveller's processing; measuring beside
+// the render keeps that cost off its time where a core is free. Blocks are
+// gathered into hand-overs of a few hundred milliseconds, so that the two
+// threads meet (and the system wakes one) a few times a second rather than
+// once per block.
+//
+// Threads: the producer (the render's thread) alone writes `pending_`.
+// `queue_`, `spare_` and `finishing_` are shared under `mutex_`, with
+// `changed_` signalled on every change. The meter's thread alone writes
+// `meter_`; the producer reads it only after Finish() has joined that
+// thread.
 #pragma once
 
 #include <condition_variable>
@@ -29,10 +37,12 @@ class MeterThread {
   const SignalMeter& Finish();
 
  private:
+  void HandOver();
   void Run();
 
   SignalMeter meter_;
   int channels_;
+  std::vector<double> pending_;  // gathered for the next hand-over
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::vector<double>> queue_;

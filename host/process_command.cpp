@@ -70,6 +70,8 @@ bool TakeRenderOption(const std::string& argument, ArgumentReader& reader, Rende
         ParseNumber(reader.TakeValue(argument), argument, 0.0, kMaxPreRollSeconds);
   } else if (argument == "--strict") {
     render.strict = true;
+  } else if (argument == "--no-analysis") {
+    render.analysis = false;
   } else {
     return false;
   }
@@ -77,6 +79,10 @@ bool TakeRenderOption(const std::string& argument, ArgumentReader& reader, Rende
 }
 
 void CheckFiles(const ProcessRequest& request) {
+  if (!request.render.analysis && (request.json || !request.plot.empty())) {
+    throw HostError(std::string("process: ") + (request.json ? "--json" : "--plot") +
+                    " shows the levels, which --no-analysis leaves unmeasured");
+  }
   if (request.batch) {
     if (request.files.empty()) throw HostError("process needs at least one input file");
     if (std::count(request.files.begin(), request.files.end(), "-") > 0) {
@@ -247,8 +253,10 @@ const Command kProcessCommand{
     "holds it, the input's sample format; input in a compressed or lossy codec\n"
     "becomes PCM of its resolution. OUT has one channel per plug-in output (two\n"
     "for a stereo plug-in); a mono IN feeds both of the plug-in's first two\n"
-    "inputs; inputs beyond two (a side chain) get silence. Text metadata and\n"
-    "the broadcast extension (bext) are carried over where OUT's type holds them.\n"
+    "inputs; inputs beyond two (a side chain) get silence. Text metadata, the\n"
+    "broadcast extension (bext), cue markers and, from WAV to WAV, INFO items,\n"
+    "iXML and XMP are carried over where OUT's type holds them; one note names\n"
+    "what it cannot hold.\n"
     "\n"
     "OUT and the plot appear complete or not at all, never replace an input or\n"
     "each other, and replace an existing file only with --force. A symbolic\n"
@@ -262,7 +270,10 @@ const Command kProcessCommand{
     "\n"
     "After the render it prints, for IN and OUT, peak and RMS (dBFS),\n"
     "integrated loudness (LUFS), loudness range (LU) and true peak (dBTP), and\n"
-    "the largest gain reduction, as `zeft-host compare` does.\n"
+    "the largest gain reduction, as `zeft-host compare` does; both are measured\n"
+    "on threads of their own while the plug-in runs (--no-analysis skips it).\n"
+    "Samples the plug-in leaves NaN or infinite, and samples clipped at the\n"
+    "range of an integer OUT, are counted in a warning.\n"
     "\n"
     "With --output-dir or --suffix every file named is an input, rendered to\n"
     "a file of its own name (its type from --type if given): existing outputs\n"
@@ -292,8 +303,13 @@ const Command kProcessCommand{
     "                   (best); libsndfile's default otherwise\n"
     "  --dither D       tpdf (default) or none. Integer samples are rounded to\n"
     "                   nearest; those of 16 bits or fewer also get TPDF dither\n"
-    "                   when the input has finer steps (24-bit, float, lossy)\n"
-    "  --strict         a damaged input is an error, not a warning\n"
+    "                   where they lie between its steps (any processed audio);\n"
+    "                   samples already on a step (a bypass) stay bit for bit\n"
+    "  --strict         a damaged input, or output samples that are NaN,\n"
+    "                   infinite or clipped, are errors, not warnings: the exit\n"
+    "                   status is 1 and OUT is not kept\n"
+    "  --no-analysis    measures nothing: the report gives no levels, and\n"
+    "                   --json and --plot are refused\n"
     "  --force          replaces existing outputs\n"
     "  --plot PLOT.png  also draws input level, output level and gain reduction\n"
     "                   over time (RMS over 50 ms windows, in dB)\n"

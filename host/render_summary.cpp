@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "host/display_width.h"
 #include "host/level_report.h"
 
 namespace host {
@@ -14,23 +15,28 @@ std::string Written(const RenderRequest& request, const RenderReport& report) {
   if (bits == 0) return text;
   if (report.dithered) return text + ", with TPDF dither (--dither none turns it off)";
   if (bits > kMaxDitheredBits) return text + ", rounded to nearest";
-  return text + (request.dither ? ", rounded to nearest (the input has no finer steps to dither)"
+  return text + (request.dither ? ", bit for bit (every sample lies on a step: nothing to dither)"
                                 : ", rounded to nearest without dither (--dither none)");
 }
 
 void PrintRow(const RenderJob& job, int width) {
+  const std::string name = PadToWidth(job.input, width);
   if (!job.skipped.empty()) {
-    std::printf("%-*s skipped: %s\n", width, job.input.c_str(), job.skipped.c_str());
+    std::printf("%s skipped: %s\n", name.c_str(), job.skipped.c_str());
     return;
   }
   if (!job.failed.empty()) {
-    std::printf("%-*s FAILED: %s\n", width, job.input.c_str(), job.failed.c_str());
+    std::printf("%s FAILED: %s\n", name.c_str(), job.failed.c_str());
+    return;
+  }
+  const double seconds = static_cast<double>(job.report.frames) / job.report.format.sampleRate;
+  if (!job.report.analysed) {
+    std::printf("%s %8.2f %8s %8s %8s %8s %9s\n", name.c_str(), seconds, "-", "-", "-", "-", "-");
     return;
   }
   const LevelComparison levels = Compare(job.report.levels);
-  const double seconds = static_cast<double>(job.report.frames) / job.report.format.sampleRate;
   const std::string reduction = levels.windows > 0 ? LevelText(levels.largestReductionDb) : "-";
-  std::printf("%-*s %8.2f %8s %8s %8s %8s %9s\n", width, job.input.c_str(), seconds,
+  std::printf("%s %8.2f %8s %8s %8s %8s %9s\n", name.c_str(), seconds,
               LevelText(levels.input.peakDb).c_str(), LevelText(levels.output.peakDb).c_str(),
               LevelText(levels.input.loudness.integratedLufs, 1).c_str(),
               LevelText(levels.output.loudness.integratedLufs, 1).c_str(), reduction.c_str());
@@ -49,17 +55,21 @@ void PrintReport(std::FILE* out, const RenderRequest& request, const RenderRepor
                  static_cast<double>(setting.normalised));
   }
   std::fprintf(out, "  %s\n", Written(request, report).c_str());
+  if (!report.analysed) {
+    std::fprintf(out, "  levels not measured (--no-analysis)\n");
+    return;
+  }
   const LevelComparison levels = Compare(report.levels);
   PrintLevelTable(out, levels, request.input, request.output);
   PrintGainReduction(out, levels);
 }
 
 void PrintTable(const std::vector<RenderJob>& jobs, double seconds, int threads) {
-  std::size_t width = 4;
-  for (const RenderJob& job : jobs) width = std::max(width, job.input.size());
-  std::printf("%-*s %8s %8s %8s %8s %8s %9s\n", static_cast<int>(width), "File", "Seconds",
+  int width = DisplayWidth("File");
+  for (const RenderJob& job : jobs) width = std::max(width, DisplayWidth(job.input));
+  std::printf("%s %8s %8s %8s %8s %8s %9s\n", PadToWidth("File", width).c_str(), "Seconds",
               "Peak in", "Peak out", "LUFS in", "LUFS out", "Reduction");
-  for (const RenderJob& job : jobs) PrintRow(job, static_cast<int>(width));
+  for (const RenderJob& job : jobs) PrintRow(job, width);
   const auto count = [&](auto kept) { return std::count_if(jobs.begin(), jobs.end(), kept); };
   const auto rendered = count([](const RenderJob& job) { return job.Rendered(); });
   const auto skipped = count([](const RenderJob& job) { return !job.skipped.empty(); });

@@ -25,13 +25,25 @@ double SampleQuantiser::NextUniform() {
   return static_cast<double>(z >> 11) * kUnitFromTop53Bits;
 }
 
+// The nearest step of the format, dithered where the sample lies between
+// steps; NaN becomes 0 and what lies beyond full scale clips.
+double SampleQuantiser::Rounded(double step) {
+  if (!std::isfinite(step)) {
+    ++faults_.nonFinite;
+    if (std::isnan(step)) return 0.0;
+  } else if (dither_ && step != std::floor(step)) {
+    step += NextUniform() - NextUniform();
+    dithered_ = true;
+  }
+  const double rounded = std::floor(step + 0.5);
+  const double clipped = std::fmin(std::fmax(rounded, -steps_), steps_ - 1.0);
+  if (clipped != rounded && std::isfinite(rounded)) ++faults_.clipped;
+  return clipped;
+}
+
 void SampleQuantiser::Quantise(double* samples, std::int32_t* integers, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
-    double step = samples[i] * steps_;
-    if (dither_) step += NextUniform() - NextUniform();
-    double rounded = std::floor(step + 0.5);
-    if (std::isnan(rounded)) rounded = 0.0;
-    rounded = std::fmin(std::fmax(rounded, -steps_), steps_ - 1.0);
+    const double rounded = Rounded(samples[i] * steps_);
     samples[i] = rounded / steps_;
     integers[i] =
         static_cast<std::int32_t>(static_cast<std::int64_t>(rounded) * (std::int64_t{1} << shift_));

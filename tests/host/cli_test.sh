@@ -238,6 +238,16 @@ case $case_name in
     "$host" process "$work/a.flac" --output-dir "$work" >"$log/out" 2>"$log/err" && fail "an input was its own output"
     grep -q "a.flac FAILED: .*a.flac is the input file" "$log/out" || fail "no failure row: $(cat "$log/out")"
     cmp "$work/a.flac" "$work/b-original.flac" || fail "a.flac was written over"
+    # Names are padded to the columns they take, not their bytes: the widest
+    # name, 音楽é.flac (10 columns, 13 bytes), has one space after it, and
+    # c.flac four more than that.
+    cp "$work/a.flac" "$work/音楽é.flac"
+    expect_output "/c\.flac \{8\}20\.00 " "$host" process "$work/音楽é.flac" "$work/c.flac" --output-dir "$work/wide" --type wav
+    grep -q "/音楽é\.flac \{4\}20\.00 " "$log/out" || fail "misaligned: $(cat "$log/out")"
+    # Without analysis the table and the report give no levels.
+    expect_output "/c\.flac \{8\}20\.00 *- *- *- *- *-$" "$host" process "$work/音楽é.flac" "$work/c.flac" --output-dir "$work/wide" --type wav --force --no-analysis
+    expect_output "levels not measured (--no-analysis)" "$host" process "$work/a.flac" "$work/quick.wav" --no-analysis
+    expect_error "--json shows the levels, which --no-analysis leaves unmeasured" "$host" process "$work/a.flac" "$work/quick.wav" --force --no-analysis --json
     ;;
   json)
     "$host" generate "$work/in.wav" --rate 8000 >/dev/null || fail "generate"

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "host_test_support.h"
 
@@ -232,33 +233,55 @@ TEST_F(FileRenderTest, SetsTheQualityOfLossyOutputOnly) {
                               folder_ / "out.flac" + " is FLAC");
 }
 
+// 0 is the smallest file the codec makes and 1 the best, for every codec.
+TEST_F(FileRenderTest, TakesTheWholeQualityRangeForEveryLossyCodec) {
+  WriteSound(folder_ / "in.wav", TestTones(2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100));
+  for (const std::string type : {"ogg", "mp3"}) {
+    const std::string output = folder_ / ("out." + type);
+    std::uintmax_t sizes[2] = {};
+    for (const double quality : {0.0, 1.0}) {
+      host::RenderRequest request = Request(folder_ / "in.wav", output);
+      request.quality = quality;
+      ASSERT_NO_THROW(Render(request)) << type << " at " << quality;
+      sizes[quality > 0.5] = std::filesystem::file_size(output);
+      std::filesystem::remove(output);
+    }
+    EXPECT_LT(sizes[0], sizes[1]) << type;
+  }
+}
+
 struct DitherCase {
   const char* what;
   int input;
   int sampleFormat;
   bool ditherAsked;
   bool dithered;
+  double gainDb = 0.0;  // the test plug-in's Gain: anything but 0 processes the audio
 };
 
 class DitherTest : public FileRenderTest, public testing::WithParamInterface<DitherCase> {};
 
-// A quiet sine, a few steps of 16 bits high, as the render passes it through.
-TEST_P(DitherTest, DithersOnlyIntegersOf16BitsOrFewerFromFinerInput) {
+// A quiet sine, a few steps of 16 bits high, as the render passes it through
+// or changes its gain.
+TEST_P(DitherTest, DithersIntegersOf16BitsOrFewerThatLieBetweenSteps) {
   Sound quiet = host_test::Sine(1.0 / 4096);
   quiet.format.format = GetParam().input;
   WriteSound(folder_ / "in.wav", quiet);
   host::RenderRequest request = Request(folder_ / "in.wav", folder_ / "out.wav");
   request.sampleFormat = GetParam().sampleFormat;
   request.dither = GetParam().ditherAsked;
+  if (GetParam().gainDb != 0.0) request.settings = {"Gain=" + std::to_string(GetParam().gainDb)};
   EXPECT_EQ(Render(request).dithered, GetParam().dithered);
+  const double gain = std::pow(10.0, GetParam().gainDb / 20.0);
   const std::vector<double> input = ReadSound(folder_ / "in.wav").samples;
   const std::vector<double> output = ReadSound(folder_ / "out.wav").samples;
   const double steps = host::IntegerBits(request.sampleFormat) == 16 ? 32768.0 : 8388608.0;
   int rounded = 0;
   for (std::size_t i = 0; i < input.size(); ++i) {
-    const double error = output[2 * i] * steps - input[i] * steps;
+    const double wanted = input[i] * gain * steps;
+    const double error = output[2 * i] * steps - wanted;
     ASSERT_LE(std::abs(error), GetParam().dithered ? 1.5 : 0.5) << i;
-    rounded += output[2 * i] == std::floor(input[i] * steps + 0.5) / steps;
+    rounded += output[2 * i] == std::floor(wanted + 0.5) / steps;
   }
   if (GetParam().dithered) {
     EXPECT_LT(rounded, static_cast<int>(input.size()) * 3 / 4);
@@ -278,8 +301,75 @@ INSTANTIATE_TEST_SUITE_P(
                     DitherCase{"16 to 16 bits", SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_PCM_16,
                                true, false},
                     DitherCase{"float to 24 bits", SF_FORMAT_WAV | SF_FORMAT_FLOAT,
-                               SF_FORMAT_PCM_24, true, false}),
+                               SF_FORMAT_PCM_24, true, false},
+                    // Processed samples fall between the steps of the input's own width.
+                    DitherCase{"16 to 16 bits at +3 dB", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                               SF_FORMAT_PCM_16, true, true, 3.0},
+                    DitherCase{"16 to 16 bits at +3 dB, dither off",
+                               SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_PCM_16, false, false,
+                               3.0}),
     [](const auto& info) { return std::to_string(info.index); });
+
+// A float file with two NaNs, an infinity and samples beyond full scale, as
+// another plug-in might hand over; the test plug-in passes them through.
+struct FaultCase {
+  const char* what;
+  int sampleFormat;
+  std::int64_t clipped;  // the three samples at 1.5 and -2, where the range ends
+};
+
+class SampleFaultTest : public FileRenderTest, public testing::WithParamInterface<FaultCase> {
+ protected:
+  void SetUp() override {
+    Sound faulty = host_test::Sine(0.5);
+    faulty.samples[100] = faulty.samples[200] = std::numeric_limits<double>::quiet_NaN();
+    faulty.samples[300] = std::numeric_limits<double>::infinity();
+    faulty.samples[400] = faulty.samples[401] = 1.5;
+    faulty.samples[500] = -2.0;
+    SF_INFO info{};
+    info.samplerate = faulty.format.sampleRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open((folder_ / "in.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    sf_writef_double(file, faulty.samples.data(), static_cast<sf_count_t>(faulty.samples.size()));
+    sf_close(file);
+  }
+};
+
+TEST_P(SampleFaultTest, CountsNonFiniteAndClippedSamplesInAWarning) {
+  host::RenderRequest request = Request(folder_ / "in.wav", folder_ / "out.wav");
+  request.sampleFormat = GetParam().sampleFormat;
+  const host::RenderReport report = Render(request);
+  const std::string all = [&] {
+    std::string text;
+    for (const std::string& warning : report.warnings) text += warning + "\n";
+    return text;
+  }();
+  // Two channels out of one: every fault twice.
+  EXPECT_NE(all.find("has 6 samples not finite (NaN or infinite)"), std::string::npos) << all;
+  if (GetParam().clipped > 0) {
+    EXPECT_NE(all.find(std::to_string(GetParam().clipped) + " samples beyond full scale, clipped"),
+              std::string::npos)
+        << all;
+  } else {
+    EXPECT_EQ(all.find("clipped"), std::string::npos) << all;
+  }
+}
+
+TEST_P(SampleFaultTest, StrictRefusesThemAndKeepsNoOutput) {
+  host::RenderRequest request = Request(folder_ / "in.wav", folder_ / "out.wav");
+  request.sampleFormat = GetParam().sampleFormat;
+  request.strict = true;
+  ExpectRefused(request, "samples not finite (NaN or infinite), written as");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "out.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SampleFaultTest,
+                         testing::Values(FaultCase{"16 bits", SF_FORMAT_PCM_16, 6},
+                                         FaultCase{"24 bits", SF_FORMAT_PCM_24, 6},
+                                         FaultCase{"float", SF_FORMAT_FLOAT, 0}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 class DamagedInputTest : public FileRenderTest, public testing::WithParamInterface<FileType> {
  protected:

@@ -73,7 +73,7 @@ TEST(SampleQuantiserTest, AQuietSineComesOutCentred) {
 // from the dither.
 TEST(SampleQuantiserTest, DitherFollowsTheInputBetweenStepsWithKnownNoise) {
   constexpr std::size_t kCount = 200000;
-  for (const double level : {0.0, 0.25, 0.5, -0.3}) {
+  for (const double level : {0.25, 0.5, -0.3, 1000.001}) {
     std::vector<double> samples(kCount, level * kStep16);
     std::vector<std::int32_t> integers(kCount);
     host::SampleQuantiser(16, true).Quantise(samples.data(), integers.data(), kCount);
@@ -88,6 +88,49 @@ TEST(SampleQuantiserTest, DitherFollowsTheInputBetweenStepsWithKnownNoise) {
     EXPECT_NEAR(sumOfSquares / kCount, 0.25, 0.02) << level;
   }
 }
+
+// A sample already on a step loses nothing to rounding: a bypassed 16-bit
+// input and digital silence come out bit for bit, with no dither noise.
+TEST(SampleQuantiserTest, KeepsSamplesOnAStepBitForBit) {
+  std::vector<double> samples;
+  for (const double steps : {0.0, 1.0, -1.0, 12345.0, -32768.0, 32767.0}) {
+    samples.push_back(steps * kStep16);
+  }
+  const std::vector<double> original = samples;
+  std::vector<std::int32_t> integers(samples.size());
+  host::SampleQuantiser quantiser(16, true);
+  quantiser.Quantise(samples.data(), integers.data(), samples.size());
+  EXPECT_EQ(samples, original);
+  EXPECT_FALSE(quantiser.dithered());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    EXPECT_EQ(integers[i], static_cast<std::int32_t>(original[i] / kStep16) * 65536);
+  }
+}
+
+struct FaultCase {
+  double steps;  // the input, in 16-bit steps
+  std::int64_t nonFinite;
+  std::int64_t clipped;
+};
+
+class FaultCountTest : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultCountTest, CountsWhatTheFormatCannotHold) {
+  host::SampleQuantiser quantiser(16, true);
+  double sample = GetParam().steps * kStep16;
+  std::int32_t integer = 0;
+  quantiser.Quantise(&sample, &integer, 1);
+  EXPECT_EQ(quantiser.faults().nonFinite, GetParam().nonFinite);
+  EXPECT_EQ(quantiser.faults().clipped, GetParam().clipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, FaultCountTest,
+    testing::Values(FaultCase{0.0, 0, 0}, FaultCase{32767.0, 0, 0}, FaultCase{-32768.0, 0, 0},
+                    FaultCase{32768.0, 0, 1}, FaultCase{-40000.5, 0, 1},
+                    FaultCase{std::numeric_limits<double>::quiet_NaN(), 1, 0},
+                    FaultCase{std::numeric_limits<double>::infinity(), 1, 0},
+                    FaultCase{-std::numeric_limits<double>::infinity(), 1, 0}));
 
 TEST(SampleQuantiserTest, DitherIsTheSameOnEveryRun) {
   std::vector<double> first = Sine(-60.0, 1000), second = first;
