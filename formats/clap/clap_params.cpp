@@ -67,7 +67,9 @@ bool GetInfo(const clap::Plugin* plugin, std::uint32_t index, clap::ParamInfo* i
 bool GetValue(const clap::Plugin* plugin, clap::Id id, double* value) noexcept {
   const ParameterInfo* parameter = Parameter(plugin, id);
   if (parameter == nullptr || value == nullptr) return false;
-  *value = parameter->ToPlain(InstanceOf(plugin).parameter(static_cast<int>(id)));
+  // In float precision, as VST 2.4 carries the value: a host that set 8
+  // reads 8, not the 8.0000001 that the float 0.8 gives in double.
+  *value = static_cast<float>(parameter->ToPlain(InstanceOf(plugin).parameter(static_cast<int>(id))));
   return true;
 }
 
