@@ -102,11 +102,13 @@ bool TextToValue(const clap::Plugin* plugin, clap::Id id, const char* text,
 }
 
 // The values are stored at once, so the next saved state holds them and
-// the next block sounds them. ZEFT has no changes of its own to report yet.
+// the next block sounds them; the panel's gestures go out.
 void Flush(const clap::Plugin* plugin, const clap::InputEvents* in,
-           const clap::OutputEvents*) noexcept {
-  const ClapPlugin* self = ClapPlugin::Of(plugin);
-  if (self != nullptr && self->instance() != nullptr) ApplyEvents(*self->instance(), in);
+           const clap::OutputEvents* out) noexcept {
+  ClapPlugin* self = ClapPlugin::Of(plugin);
+  if (self == nullptr || self->instance() == nullptr) return;
+  self->tellGestures(out);
+  ApplyEvents(*self->instance(), in);
 }
 
 constexpr clap::PluginParams kParams{&Count, &GetInfo, &GetValue, &ValueToText, &TextToValue,

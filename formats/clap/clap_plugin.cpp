@@ -30,8 +30,33 @@ ClapPlugin* ClapPlugin::Of(const clap::Plugin* plugin) {
 }
 
 bool ClapPlugin::init() {
-  if (instance_ == nullptr) instance_ = ZeftInstance::Create(listener_);
+  if (host_->getExtension != nullptr) {
+    hostParams_ =
+        static_cast<const clap::HostParams*>(host_->getExtension(host_, clap::kExtParams));
+  }
+  if (instance_ == nullptr) instance_ = ZeftInstance::Create(*this);
   return instance_ != nullptr;
+}
+
+void ClapPlugin::tell(const GestureQueue::Edit& edit) {
+  gestures_.Push(edit);
+  if (hostParams_ != nullptr && hostParams_->requestFlush != nullptr) {
+    hostParams_->requestFlush(host_);
+  }
+}
+
+void ClapPlugin::beginEdit(int index) {
+  tell({GestureQueue::Kind::kBegin, static_cast<clap::Id>(index), 0.0});
+}
+
+// In the effect's units, as the host's events are.
+void ClapPlugin::parameterEdited(int index, float value) {
+  const ParameterInfo& info = instance_->parameters()[static_cast<std::size_t>(index)];
+  tell({GestureQueue::Kind::kValue, static_cast<clap::Id>(index), info.ToPlain(value)});
+}
+
+void ClapPlugin::endEdit(int index) {
+  tell({GestureQueue::Kind::kEnd, static_cast<clap::Id>(index), 0.0});
 }
 
 // The largest block is the VST 2.4 block size; ZEFT's history starts

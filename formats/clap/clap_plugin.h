@@ -7,18 +7,22 @@
 // the extensions on the host's main thread; start_processing,
 // stop_processing, reset and process on its audio thread while active.
 // Parameter values from events go through ZeftInstance::setParameter at
-// their frames, which is safe on any thread.
+// their frames, which is safe on any thread. The panel's gestures come on
+// the editor's thread and reach the host through a queue (clap_gestures.h)
+// drained in process() and flush().
 #pragma once
 
 #include <memory>
 
+#include "formats/clap/clap_gestures.h"
+#include "formats/clap/interface/ext/params.h"
 #include "formats/clap/interface/plugin.h"
 #include "formats/common/host_listener.h"
 #include "formats/common/zeft_instance.h"
 
 namespace formats {
 
-class ClapPlugin {
+class ClapPlugin final : private HostListener {
  public:
   // A new plug-in object for the host, before its init(); null when it
   // cannot be made. It deletes itself in destroy().
@@ -29,9 +33,18 @@ class ClapPlugin {
   // The instance; null before init() succeeded.
   ZeftInstance* instance() const { return instance_.get(); }
   bool active() const { return active_; }
+  // The panel's gestures not yet told, for process() and flush().
+  void tellGestures(const clap::OutputEvents* out) noexcept { gestures_.Drain(out); }
 
  private:
   explicit ClapPlugin(const clap::Host* host);
+
+  // HostListener, on the editor's thread: queued, and the host asked to
+  // flush, since no block may come while the transport stands.
+  void beginEdit(int index) override;
+  void parameterEdited(int index, float value) override;
+  void endEdit(int index) override;
+  void tell(const GestureQueue::Edit& edit);
 
   bool init();
   bool activate(double sampleRate, std::uint32_t maxFrames);
@@ -58,9 +71,8 @@ class ClapPlugin {
 
   clap::Plugin plugin_;
   const clap::Host* host_;
-  // The panel's gestures are not passed on yet: the listener keeps the
-  // neutral answers.
-  HostListener listener_;
+  const clap::HostParams* hostParams_ = nullptr;  // set in init(), if the host has it
+  GestureQueue gestures_;
   std::unique_ptr<ZeftInstance> instance_;
   // Between activate() and deactivate(); both on the main thread, while no
   // block runs.

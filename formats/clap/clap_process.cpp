@@ -46,6 +46,7 @@ clap::ProcessStatus ClapPlugin::process(const clap::Process& block) {
   if (instance_ == nullptr || !active_) return clap::kProcessError;
   const std::uint32_t frames = block.framesCount;
   const std::uint32_t events = EventCount(block.inEvents);
+  tellGestures(block.outEvents);
   if (frames == 0) {
     ApplyEvents(*instance_, block.inEvents);
     return clap::kProcessContinue;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+
+#include "formats/clap/clap_plugin.h"
 
 namespace clap_test {
 namespace {
@@ -14,15 +17,45 @@ const Extension* ExtensionOf(const clap::Plugin* plugin, const char* id) {
   return static_cast<const Extension*>(plugin->getExtension(plugin, id));
 }
 
+// The plug-in asks from its editor's thread.
+std::atomic<std::size_t> flushRequests{0};
+
+const clap::HostParams hostParams{
+    [](const clap::Host*, std::uint32_t) {}, [](const clap::Host*, clap::Id, std::uint32_t) {},
+    [](const clap::Host*) { flushRequests.fetch_add(1, std::memory_order_relaxed); }};
+
+const void* HostExtension(const clap::Host*, const char* id) {
+  return std::strcmp(id, clap::kExtParams) == 0 ? &hostParams : nullptr;
+}
+
 }  // namespace
 
 const clap::Host& TestHost() {
-  static const clap::Host host{clap::kVersion, nullptr, "ZEFT tests", "ZEFT", "", "1",
-                               [](const clap::Host*, const char*) -> const void* { return nullptr; },
+  static const clap::Host host{clap::kVersion,      nullptr,   "ZEFT tests", "ZEFT",
+                               "",                  "1",       &HostExtension,
                                [](const clap::Host*) {}, [](const clap::Host*) {},
                                [](const clap::Host*) {}};
   return host;
 }
+
+std::size_t FlushRequests() { return flushRequests.load(std::memory_order_relaxed); }
+
+namespace {
+
+template <typename Event>
+const Event& As(const clap::EventHeader* header) {
+  return *reinterpret_cast<const Event*>(header);
+}
+
+Pushed PushedOf(const clap::EventHeader* header) {
+  if (header->type == clap::kEventParamValue) {
+    const auto& value = As<clap::EventParamValue>(header);
+    return {header->type, value.paramId, value.value};
+  }
+  return {header->type, As<clap::EventParamGesture>(header).paramId, 0.0};
+}
+
+}  // namespace
 
 const clap::PluginFactory& FactoryOf(const clap::PluginEntry& entry) {
   EXPECT_TRUE(entry.init("/nowhere/ZEFT.clap"));
@@ -49,9 +82,12 @@ void EventList::Add(clap::Id parameter, std::uint32_t frame, double value, std::
   events_.push_back(event);
 }
 
-OutputList::OutputList()
-    : list_{this, [](const clap::OutputEvents* l, const clap::EventHeader*) {
-              ++static_cast<OutputList*>(l->context)->count_;
+OutputList::OutputList(std::size_t room)
+    : room_(room),
+      list_{this, [](const clap::OutputEvents* l, const clap::EventHeader* event) {
+              auto& self = *static_cast<OutputList*>(l->context);
+              if (self.events.size() == self.room_) return false;
+              self.events.push_back(PushedOf(event));
               return true;
             }} {}
 
@@ -112,7 +148,8 @@ namespace {
 template <typename Sample>
 clap::ProcessStatus ProcessBlock(const clap::Plugin* plugin, const Sample* left,
                                  const Sample* right, Sample* outLeft, Sample* outRight,
-                                 std::uint32_t frames, const clap::InputEvents* events) {
+                                 std::uint32_t frames, const clap::InputEvents* events,
+                                 const clap::OutputEvents* told) {
   Sample* in[] = {const_cast<Sample*>(left), const_cast<Sample*>(right)};
   Sample* out[] = {outLeft, outRight};
   clap::AudioBuffer input{nullptr, nullptr, 2, 0, 0};
@@ -127,7 +164,8 @@ clap::ProcessStatus ProcessBlock(const clap::Plugin* plugin, const Sample* left,
   EventList none;
   OutputList sink;
   const clap::Process block{-1,      frames, nullptr, &input, &output, 1, 1,
-                            events == nullptr ? none.list() : events, sink.list()};
+                            events == nullptr ? none.list() : events,
+                            told == nullptr ? sink.list() : told};
   return plugin->process(plugin, &block);
 }
 
@@ -135,14 +173,15 @@ clap::ProcessStatus ProcessBlock(const clap::Plugin* plugin, const Sample* left,
 
 clap::ProcessStatus Plugin::Process(const float* left, const float* right, float* outLeft,
                                     float* outRight, std::uint32_t frames,
-                                    const clap::InputEvents* events) const {
-  return ProcessBlock(plugin, left, right, outLeft, outRight, frames, events);
+                                    const clap::InputEvents* events,
+                                    const clap::OutputEvents* out) const {
+  return ProcessBlock(plugin, left, right, outLeft, outRight, frames, events, out);
 }
 
 clap::ProcessStatus Plugin::Process(const double* left, const double* right, double* outLeft,
                                     double* outRight, std::uint32_t frames,
                                     const clap::InputEvents* events) const {
-  return ProcessBlock(plugin, left, right, outLeft, outRight, frames, events);
+  return ProcessBlock(plugin, left, right, outLeft, outRight, frames, events, nullptr);
 }
 
 in_process::Stereo Plugin::Render(const in_process::Stereo& in, int block) const {
@@ -176,9 +215,13 @@ std::string Plugin::Text(clap::Id parameter, double value) const {
   return params->valueToText(plugin, parameter, value, text, sizeof text) ? text : "<none>";
 }
 
-void Plugin::Flush(const EventList& events) const {
+void Plugin::Flush(const EventList& events, const clap::OutputEvents* out) const {
   OutputList sink;
-  params->flush(plugin, events.list(), sink.list());
+  params->flush(plugin, events.list(), out == nullptr ? sink.list() : out);
+}
+
+formats::ZeftInstance& Plugin::Instance() const {
+  return *formats::ClapPlugin::Of(plugin)->instance();
 }
 
 }  // namespace clap_test

@@ -18,8 +18,10 @@
 
 namespace clap_test {
 
-// A host of CLAP 1.2 that offers no extension.
+// A host of CLAP 1.2 that offers the parameters' extension alone, and
+// counts the plug-in's requests to flush.
 const clap::Host& TestHost();
+std::size_t FlushRequests();
 
 // The factory an entry hands out, after its init().
 const clap::PluginFactory& FactoryOf(const clap::PluginEntry& entry);
@@ -40,16 +42,25 @@ class EventList {
   clap::InputEvents list_;
 };
 
-// What a plug-in pushes to an output list.
+// An event a plug-in pushed: its type, parameter and (for a value) value.
+struct Pushed {
+  std::uint16_t type;
+  clap::Id parameter;
+  double value;
+  bool operator==(const Pushed&) const = default;
+};
+
+// What a plug-in pushes to an output list; full after `room` events.
 class OutputList {
  public:
-  OutputList();
+  explicit OutputList(std::size_t room = kRoomForAll);
   const clap::OutputEvents* list() const { return &list_; }
-  std::size_t count() const { return count_; }
+  std::vector<Pushed> events;
 
  private:
+  static constexpr std::size_t kRoomForAll = std::numeric_limits<std::size_t>::max();
+  std::size_t room_;
   clap::OutputEvents list_;
-  std::size_t count_ = 0;
 };
 
 // Streams that move at most `piece` bytes a call.
@@ -92,7 +103,8 @@ class Plugin {
   // One block of 32-bit (or 64-bit) samples, with its input events.
   clap::ProcessStatus Process(const float* left, const float* right, float* outLeft,
                               float* outRight, std::uint32_t frames,
-                              const clap::InputEvents* events = nullptr) const;
+                              const clap::InputEvents* events = nullptr,
+                              const clap::OutputEvents* out = nullptr) const;
   clap::ProcessStatus Process(const double* left, const double* right, double* outLeft,
                               double* outRight, std::uint32_t frames,
                               const clap::InputEvents* events = nullptr) const;
@@ -102,7 +114,9 @@ class Plugin {
   bool Load(const std::vector<std::uint8_t>& bytes, std::size_t piece = kWhole) const;
   double Value(clap::Id parameter) const;
   std::string Text(clap::Id parameter, double value) const;  // "<none>" when refused
-  void Flush(const EventList& events) const;
+  void Flush(const EventList& events, const clap::OutputEvents* out = nullptr) const;
+  // The instance inside, for the editor.
+  formats::ZeftInstance& Instance() const;
 
   const clap::Plugin* plugin = nullptr;
   const clap::PluginParams* params = nullptr;
