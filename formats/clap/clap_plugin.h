@@ -32,7 +32,6 @@ class ClapPlugin final : private HostListener {
 
   // The instance; null before init() succeeded.
   ZeftInstance* instance() const { return instance_.get(); }
-  bool active() const { return active_; }
   // The panel's gestures not yet told, for process() and flush().
   void tellGestures(const clap::OutputEvents* out) noexcept { gestures_.Drain(out); }
 
