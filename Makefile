@@ -84,7 +84,7 @@ test: build
 # ThreadSanitizer: the plug-in and zeft-host, whose validation runs the
 # checks that use threads, and the unit tests of concurrent use.
 THREAD_TESTS := effect_concurrency_test transforms_threads_test plugin_threads_test \
-  parameter_threads_test lv2_session_test meter_thread_test
+  parameter_threads_test lv2_session_test meter_thread_test clap_gesture_threads_test
 tsan:
 	@scripts/install-deps.sh demo check
 	@$(CONFIGURE) -B $(THREADED) -DZEFT_SANITIZE=thread -DZEFT_BUILD_BENCH=OFF >/dev/null
