@@ -10,9 +10,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/linux/x11_desktop_scale.h"
 
-namespace platform {
+namespace platform::x11 {
 namespace {
 
 constexpr double kBaseDpi = 96.0;
@@ -24,10 +24,6 @@ double LeadingNumber(const char* text) noexcept {
   const char* end = text + std::strlen(text);
   return std::from_chars(text, end, number).ec == std::errc{} ? number : 0.0;
 }
-
-struct CloseDisplay {
-  void operator()(Display* display) const noexcept { XCloseDisplay(display); }
-};
 
 struct DestroyDatabase {
   void operator()(XrmDatabase database) const noexcept { XrmDestroyDatabase(database); }
@@ -49,13 +45,9 @@ double XftDpi(Display* display) noexcept {
 
 }  // namespace
 
-double DesktopScale(void*) noexcept {
-  const std::unique_ptr<Display, CloseDisplay> display(XOpenDisplay(nullptr));
-  if (display != nullptr) {
-    const double dpi = XftDpi(display.get());
-    if (dpi > 0.0) return dpi / kBaseDpi;
-  }
-  return LeadingNumber(std::getenv("GDK_SCALE"));
+double DesktopScale(Display* display) noexcept {
+  const double dpi = display != nullptr ? XftDpi(display) : 0.0;
+  return dpi > 0.0 ? dpi / kBaseDpi : LeadingNumber(std::getenv("GDK_SCALE"));
 }
 
-}  // namespace platform
+}  // namespace platform::x11

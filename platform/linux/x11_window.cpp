@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/linux/x11_desktop_scale.h"
 #include "platform/linux/x11_pointer.h"
 #include "platform/native_window.h"
 
@@ -150,6 +151,8 @@ class X11Window final : public NativeWindow {
   }
 
   int eventSource() const noexcept override { return ConnectionNumber(display_.get()); }
+
+  double desktopScale() const noexcept override { return x11::DesktopScale(display()); }
 
  private:
   Display* display() const noexcept { return display_.get(); }
