@@ -86,11 +86,19 @@ void TQuonEffect::DoBlock() {
   state.started = 1;
 }
 
+// One question to the host per block; without an answer the tempo and the
+// time signature stay as they were, and playing, recording and the
+// position read 0.
 void TQuonEffect::AskTransport() noexcept {
-  CVeST* const host = Host();
-  VeST_GetTimeSignature(host, &transport.transportTempo, &transport.timeSigNumerator,
-                        &transport.timeSigDenominator);
-  transport.playing = VeST_IsPlaying(host);
-  transport.recording = VeST_IsRecording(host);
-  transport.ppqPos = VeST_GetPpqPos(host);
+  VeSTTransport now;
+  if (VeST_GetTransport(Host(), &now) == 0) {
+    transport.playing = transport.recording = transport.ppqPos = 0;
+    return;
+  }
+  transport.transportTempo = now.tempo;
+  transport.timeSigNumerator = now.numerator;
+  transport.timeSigDenominator = now.denominator;
+  transport.playing = now.playing;
+  transport.recording = now.recording;
+  transport.ppqPos = now.ppqPos;
 }
