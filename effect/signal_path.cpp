@@ -72,6 +72,7 @@ bool TLevelerFrameState::AllFinite() const noexcept {
   constexpr std::uint64_t kExponent = 0x7ff0000000000000;
   constexpr std::uint64_t kExponentOne = 0x0010000000000000;
   std::uint64_t carries = 0;
+#pragma GCC unroll 17
   for (const double value : values) {
     carries |= (std::bit_cast<std::uint64_t>(value) & kExponent) + kExponentOne;
   }
