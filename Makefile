@@ -20,7 +20,7 @@ space := $(subst ,, )
 # Warnings stop the developers' and CI's builds; a user's build with a newer
 # compiler must not stop at a warning that compiler has newly learnt.
 WERROR := OFF
-build build-windows check test tsan fuzz: WERROR := ON
+build build-windows check test tsan fuzz bench: WERROR := ON
 
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEFT_WERROR=$(WERROR)
 
