@@ -25,12 +25,12 @@ space := $(subst ,, )
 # Warnings stop the developers' and CI's builds; a user's build with a newer
 # compiler must not stop at a warning that compiler has newly learnt.
 WERROR := OFF
-build build-windows check test tsan fuzz: WERROR := ON
+build build-windows check test tsan fuzz bench: WERROR := ON
 
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEFT_WERROR=$(WERROR)
 
 .PHONY: all plugin build build-windows check test tsan fuzz release-test demo \
-  install uninstall dist deb clean
+  install uninstall dist deb clean bench
 
 all: plugin
 
@@ -80,6 +80,25 @@ test: build
 	@$(MAKE) --no-print-directory fuzz
 	tests/windows/wine_ctest.sh $(WINDOWS) --output-on-failure -j$(JOBS)
 	@$(MAKE) --no-print-directory release-test
+
+# The benchmarks behind the figures of speed and memory (not part of
+# `make test`): a DAW's scan in each format beside ZamCompX2's, the editor's
+# first open and paint in a fresh process at each scale with the memory it
+# adds, the first draw and redraws off screen, and the cost per frame at
+# blocks of 512, 32 and 16. Runs are repeated and interleaved; read the
+# fastest (the "_min" rows and the summaries).
+BENCH_RUNS := 5
+BENCHES := scan_bench editor_open_bench panel_bench effect_bench
+bench:
+	@scripts/install-deps.sh demo check test bench
+	@$(CONFIGURE) -B $(BUILD) -DZEFT_BUILD_TESTS=ON -DZEFT_BUILD_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target $(BENCHES)
+	tests/gui/with_xvfb.sh $(BUILD)/bench/scan_bench --benchmark_enable_random_interleaving=true
+	tests/gui/with_xvfb.sh $(BUILD)/bench/editor_open_bench $(BUILD)/ZEFT.so $(BENCH_RUNS)
+	$(BUILD)/bench/panel_bench --benchmark_repetitions=$(BENCH_RUNS) \
+	  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+	$(BUILD)/bench/effect_bench --benchmark_repetitions=$(BENCH_RUNS) \
+	  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2
 
 # ThreadSanitizer: the plug-in and zeft-host, whose validation runs the
 # checks that use threads, and the unit tests of concurrent use.

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ZEFT's cost per stereo frame through the descriptor's processReplacing at
-// 48 kHz in blocks of 512: while compressing a music-like signal, and while
-// bypassed in silence. Beside it, the floor of this feedback design: the same
+// 48 kHz in blocks of 512, 32 and 16: while compressing a music-like
+// signal, and while bypassed in silence. Beside it, the floor of this feedback design: the same
 // arithmetic as a plain loop over locals and a flat table, without the
 // runtime's layers, checked once to give the plug-in's output bit for bit.
-// After the listing a table gives ns per frame and the ratio to the floor.
+// After the listing a table gives ns per frame, the ratio to the floor, and
+// the cost per frame of small blocks against blocks of 512.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -66,10 +68,10 @@ class TPlugin {
   TPlugin(const TPlugin&) = delete;
   TPlugin& operator=(const TPlugin&) = delete;
 
-  void Process(float* left, float* right, float* outLeft, float* outRight) {
+  void Process(float* left, float* right, float* outLeft, float* outRight, int frames = kBlock) {
     float* inputs[] = {left, right};
     float* outputs[] = {outLeft, outRight};
-    effect_->processReplacing(effect_, inputs, outputs, kBlock);
+    effect_->processReplacing(effect_, inputs, outputs, frames);
   }
 
   const TQuonEffect& Leveler() const {
@@ -225,6 +227,12 @@ struct TBuffers {
         outRight(kBlock) {}
   float* Left(int block) { return left.data() + block % kSignalBlocks * kBlock; }
   float* Right(int block) { return right.data() + block % kSignalBlocks * kBlock; }
+  // Blocks of `frames` (a divisor of kBlock) one after another, in a loop.
+  float* Left(long block, int frames) { return left.data() + Start(block, frames); }
+  float* Right(long block, int frames) { return right.data() + Start(block, frames); }
+  static long Start(long block, int frames) {
+    return block * frames % (static_cast<long>(kBlock) * kSignalBlocks);
+  }
 
   std::vector<float> left, right, outLeft, outRight;
 };
@@ -232,9 +240,9 @@ struct TBuffers {
 constexpr float kPeak = 0.6f;  // Peak 6
 constexpr float kGain = 0.3f;  // Gain 3
 
-void ReportPerFrame(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * kBlock);
-  state.counters["ns/frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
+void ReportPerFrame(benchmark::State& state, int frames = kBlock) {
+  state.SetItemsProcessed(state.iterations() * frames);
+  state.counters["ns/frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * frames,
                                                   benchmark::Counter::kIsRate |
                                                       benchmark::Counter::kInvert);
 }
@@ -258,18 +266,28 @@ void CheckPlainLoopMatches() {
   }
 }
 
+// The block size is the argument.
 void BM_ZeftCompressing(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
   TPlugin plugin(kPeak, kGain);
   TBuffers buffers;
-  int block = 0;
+  long block = 0;
   for (auto _ : state) {
-    plugin.Process(buffers.Left(block), buffers.Right(block), buffers.outLeft.data(),
-                   buffers.outRight.data());
+    plugin.Process(buffers.Left(block, frames), buffers.Right(block, frames),
+                   buffers.outLeft.data(), buffers.outRight.data(), frames);
     benchmark::ClobberMemory();
     ++block;
   }
-  if (!(plugin.Leveler().state.gain < 0.9)) state.SkipWithError("not compressing");
-  ReportPerFrame(state);
+  // The music's decays let the gain recover between onsets: the check is
+  // that it compresses somewhere in one more pass over the music.
+  double least = 1.0;
+  for (long more = 0; more < kBlock / frames * kSignalBlocks; ++more, ++block) {
+    plugin.Process(buffers.Left(block, frames), buffers.Right(block, frames),
+                   buffers.outLeft.data(), buffers.outRight.data(), frames);
+    least = std::min(least, plugin.Leveler().state.gain);
+  }
+  if (!(least < 0.9)) state.SkipWithError("not compressing");
+  ReportPerFrame(state, frames);
 }
 
 void BM_PlainLoopCompressing(benchmark::State& state) {
@@ -287,6 +305,7 @@ void BM_PlainLoopCompressing(benchmark::State& state) {
 }
 
 void BM_ZeftBypassedSilence(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
   TPlugin plugin(kPeak, kGain);
   std::vector<float> silence(kBlock, 0.0f), outLeft(kBlock), outRight(kBlock);
   for (int block = 0; block < 10; ++block) {
@@ -295,15 +314,16 @@ void BM_ZeftBypassedSilence(benchmark::State& state) {
   const TLevelerState& leveler = plugin.Leveler().state;
   if (!(leveler.active == 0.0 && leveler.gain >= 0.999)) state.SkipWithError("not bypassed");
   for (auto _ : state) {
-    plugin.Process(silence.data(), silence.data(), outLeft.data(), outRight.data());
+    plugin.Process(silence.data(), silence.data(), outLeft.data(), outRight.data(), frames);
     benchmark::ClobberMemory();
   }
-  ReportPerFrame(state);
+  ReportPerFrame(state, frames);
 }
 
-BENCHMARK(BM_ZeftCompressing);
+// Blocks of 16 and 32 show what each block pays beside its frames.
+BENCHMARK(BM_ZeftCompressing)->Arg(kBlock)->Arg(32)->Arg(16);
 BENCHMARK(BM_PlainLoopCompressing);
-BENCHMARK(BM_ZeftBypassedSilence);
+BENCHMARK(BM_ZeftBypassedSilence)->Arg(kBlock)->Arg(32)->Arg(16);
 
 // Lists the runs as usual and keeps the fastest ns per frame of each (the
 // machine may be shared; use --benchmark_repetitions), then prints them with
@@ -314,8 +334,11 @@ class TFrameReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
-      const double perFrame = run.GetAdjustedCPUTime() / kBlock;
-      double& best = perFrame_[run.run_name.function_name];
+      const double frames = run.run_name.args.empty() ? kBlock : std::stod(run.run_name.args);
+      const double perFrame = run.GetAdjustedCPUTime() / frames;
+      double& best = perFrame_[run.run_name.function_name + (run.run_name.args.empty()
+                                                                  ? "/" + std::to_string(kBlock)
+                                                                  : "/" + run.run_name.args)];
       if (best == 0.0 || perFrame < best) best = perFrame;
     }
   }
@@ -323,10 +346,19 @@ class TFrameReporter : public benchmark::ConsoleReporter {
   void PrintSummary() const {
     std::printf("\n%-26s %10s\n", "", "ns/frame");
     for (const auto& [name, perFrame] : perFrame_) std::printf("%-26s %10.2f\n", name.c_str(), perFrame);
-    const auto ours = perFrame_.find("BM_ZeftCompressing");
-    const auto floor = perFrame_.find("BM_PlainLoopCompressing");
+    const auto ours = perFrame_.find("BM_ZeftCompressing/512");
+    const auto floor = perFrame_.find("BM_PlainLoopCompressing/512");
     if (ours != perFrame_.end() && floor != perFrame_.end()) {
       std::printf("%-26s %10.3f\n", "compressing / plain loop", ours->second / floor->second);
+    }
+    for (const char* name : {"BM_ZeftCompressing", "BM_ZeftBypassedSilence"}) {
+      for (const int frames : {32, 16}) {
+        const auto small = perFrame_.find(std::string(name) + "/" + std::to_string(frames));
+        const auto large = perFrame_.find(std::string(name) + "/" + std::to_string(kBlock));
+        if (small == perFrame_.end() || large == perFrame_.end()) continue;
+        std::printf("%-26s %10.3f\n", (small->first + " / " + std::to_string(kBlock)).c_str(),
+                    small->second / large->second);
+      }
     }
   }
 

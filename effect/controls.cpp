@@ -34,6 +34,7 @@ void TQuonEffect::ComputeControls() {
     controls.fat1On = option == 1 ? 1 : 0;
     controls.fat2On = option == 2 ? 1 : 0;
   }
+  SettingsChanged();
 }
 
 // The frames read the table at tableBase + i and tableBase + i + 1, for a
@@ -45,8 +46,7 @@ bool TLevelerBlockSettings::TableInBlockZero(double tableBase, double tableLimit
          tableBase + leveler::Larger(1, tableLimit) + 1 < CQuonMemory::kBlockCells;
 }
 
-void TLevelerBlockSettings::Take(const TLevelerControls& c, const TLevelerSetup& s,
-                                 const double* block0) noexcept {
+void TLevelerBlockSettings::Take(const TLevelerControls& c, const TLevelerSetup& s) noexcept {
   drive = c.drive;
   makeupGain = c.makeupGain;
   slowExponent = c.slowExponent;
@@ -68,13 +68,18 @@ void TLevelerBlockSettings::Take(const TLevelerControls& c, const TLevelerSetup&
   holdRelease = s.holdRelease;
   peakRelease = s.peakRelease;
   holdMix = s.holdMix;
-  tableBlock = TableInBlockZero(tableBase, tableLimit) ? block0 : nullptr;
+  tableInBlockZero = TableInBlockZero(tableBase, tableLimit);
 }
 
 // A change of the settings (from the host, the panel or an initialization)
 // takes effect from the next block on.
 void TQuonEffect::DoBlock() {
-  block_.Take(controls, setup, BlockIfPresent(0));
+  const std::uint64_t changes = settingsChanges_.load(std::memory_order_acquire);
+  if (changes != settingsTaken_) {
+    block_.Take(controls, setup);
+    settingsTaken_ = changes;
+  }
+  block_.PointAtTable(BlockIfPresent(0));
   AskTransport();
   if (!leveler::Equals(state.started, 0)) return;
   // An open that follows processing finds the last output frame still in the
@@ -86,11 +91,19 @@ void TQuonEffect::DoBlock() {
   state.started = 1;
 }
 
+// One question to the host per block; without an answer the tempo and the
+// time signature stay as they were, and playing, recording and the
+// position read 0.
 void TQuonEffect::AskTransport() noexcept {
-  CVeST* const host = Host();
-  VeST_GetTimeSignature(host, &transport.transportTempo, &transport.timeSigNumerator,
-                        &transport.timeSigDenominator);
-  transport.playing = VeST_IsPlaying(host);
-  transport.recording = VeST_IsRecording(host);
-  transport.ppqPos = VeST_GetPpqPos(host);
+  VeSTTransport now;
+  if (VeST_GetTransport(Host(), &now) == 0) {
+    transport.playing = transport.recording = transport.ppqPos = 0;
+    return;
+  }
+  transport.transportTempo = now.tempo;
+  transport.timeSigNumerator = now.numerator;
+  transport.timeSigDenominator = now.denominator;
+  transport.playing = now.playing;
+  transport.recording = now.recording;
+  transport.ppqPos = now.ppqPos;
 }

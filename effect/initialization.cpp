@@ -41,6 +41,7 @@ void TQuonEffect::DoOpen() {
   resetPending_.store(false, std::memory_order_relaxed);
   transport.Reset();
   panel.Reset();
+  SettingsChanged();
   for (std::int32_t n = 0; n < 6; ++n) SetString(n, kImageFiles[n]);
   for (std::int32_t n = 0; n < 6; ++n) SetLiteral(kFirstLiteral + n, kLiterals[n]);
 }
@@ -82,6 +83,7 @@ void TQuonEffect::DoInit() {
   setup.holdMix = 1 - setup.holdRelease;
   setup.meterPivotX = 200;
   setup.meterPivotY = 150;
+  SettingsChanged();
   ResetFiltersAndWindow(state);
   resetPending_.store(true, std::memory_order_release);
   // Last, since its memory block is the one thing here that may fail to

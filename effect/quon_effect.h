@@ -92,22 +92,26 @@ void ResetFiltersAndWindow(State& state) noexcept {
   state.active = 1;
 }
 
-// The settings the signal path reads, taken from the shared ones once per
-// block: the frames then read plain doubles, which the compiler may keep
-// in registers, instead of atomics, which it must load every frame. Used
-// on the audio thread only.
+// The settings the signal path reads, taken from the shared ones at the
+// first block after they changed: the frames then read plain doubles, which
+// the compiler may keep in registers, instead of atomics, which it must
+// load every frame. Used on the audio thread only.
 struct TLevelerBlockSettings {
   double drive, makeupGain, slowExponent, emphasisAmount, loudCoef, coloration;
   double ceilingRelease, tableBase, tableScale, tableLimit, checkInterval, slowCoef;
   double detLowCoef, detHighCoef, fat200Coef, fat400Coef, quietCoef, shapeCoef;
   double holdRelease, peakRelease, holdMix;
-  // Memory block 0, where the shape table lives, when every position the
-  // frames may read the table at lies in it; null while the block is missing
-  // or the settings could reach elsewhere (the frames then read memory the
-  // general way, and a missing table reads as zeros).
+  // Whether every position the frames may read the table at lies in
+  // memory block 0, where the shape table lives.
+  bool tableInBlockZero;
+  // Block 0 when the table lies in it, looked up every block (an open frees
+  // the blocks); null while the block is missing or the settings could
+  // reach elsewhere (the frames then read memory the general way, and a
+  // missing table reads as zeros).
   const double* tableBlock;
 
-  void Take(const TLevelerControls& c, const TLevelerSetup& s, const double* block0) noexcept;
+  void Take(const TLevelerControls& c, const TLevelerSetup& s) noexcept;
+  void PointAtTable(const double* block0) noexcept { tableBlock = tableInBlockZero ? block0 : nullptr; }
   static bool TableInBlockZero(double tableBase, double tableLimit) noexcept;
 };
 
@@ -169,6 +173,15 @@ class TQuonEffect : public TQuon {
 
  private:
   TLevelerBlockSettings block_{};
+  // Counts the changes of controls and setup: whoever writes them (the
+  // control hook, initialization, an open) adds one after its stores
+  // (release); the audio thread takes the settings again at a block that
+  // finds the count moved (acquire), instead of at every block. A change
+  // made while a block takes them moves the count again, so the next block
+  // takes them whole.
+  std::atomic<std::uint64_t> settingsChanges_{1};
+  std::uint64_t settingsTaken_ = 0;  // the audio thread's
+  void SettingsChanged() noexcept { settingsChanges_.fetch_add(1, std::memory_order_release); }
 
   // Set by initialization, taken by the next block: see TakeFrameState.
   std::atomic<bool> resetPending_{false};

@@ -9,6 +9,7 @@
 // in registers and the stack slots around pow, instead of waiting on a store
 // to the effect object and a reload every frame. The shape table is read
 // without ever creating memory, and without tests on the chain.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -65,14 +66,17 @@ bool TLevelerFrameState::AllFinite() const noexcept {
                            detHighState, detLowState, detLevel,      peakEnv,        holdEnv,
                            fastMeanSquare, slowMeanSquare, shapeSmooth, gain,        fat200State,
                            fat400State, ceiling};
-  // One test for the usual block; a sum of finite values may still overflow.
-  double sum = 0;
-  for (const double value : values) sum += value;
-  if (std::isfinite(sum)) return true;
+  // A value is not finite when its exponent bits are all ones; adding one
+  // to such an exponent carries into the top bit. Independent of order, so
+  // the test is a few cycles a block rather than a chain of 17 additions.
+  constexpr std::uint64_t kExponent = 0x7ff0000000000000;
+  constexpr std::uint64_t kExponentOne = 0x0010000000000000;
+  std::uint64_t carries = 0;
+#pragma GCC unroll 17
   for (const double value : values) {
-    if (!std::isfinite(value)) return false;
+    carries |= (std::bit_cast<std::uint64_t>(value) & kExponent) + kExponentOne;
   }
-  return true;
+  return (carries >> 63) == 0;
 }
 
 void TLevelerFrameState::StartAfresh() noexcept {

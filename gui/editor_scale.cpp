@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor_scale.h"
 
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
@@ -13,6 +14,20 @@ double ScaleFromText(const char* text) noexcept {
   double scale = 0.0;
   const auto [stop, error] = std::from_chars(text, end, scale);
   return error == std::errc{} && stop == end ? UsableScale(scale) : 0.0;
+}
+
+namespace {
+
+std::atomic<double> rememberedDesktopScale{0.0};
+
+}  // namespace
+
+void RememberDesktopScale(double scale) noexcept {
+  rememberedDesktopScale.store(scale, std::memory_order_relaxed);
+}
+
+double RememberedDesktopScale() noexcept {
+  return rememberedDesktopScale.load(std::memory_order_relaxed);
 }
 
 double ChosenScale(double host, const char* variable, double desktop) noexcept {

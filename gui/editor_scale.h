@@ -23,3 +23,13 @@ double ScaleFromText(const char* text) noexcept;
 // The first usable answer (UsableScale, gui/toolkit/scale.h) of the host,
 // the variable's text and the desktop; 1 when none is.
 double ChosenScale(double host, const char* variable, double desktop) noexcept;
+
+// The desktop's scale as the last editor to open read it on its window's
+// connection; 0 before any has. A host asks an editor's size before it
+// opens (and a scan asks nothing else): the size is then reported at this
+// scale without a connection to the desktop of its own, and an editor
+// that opens on a desktop of another scale asks its host to resize.
+// Written by the thread that opens an editor, read by any thread that asks
+// a size, as a relaxed atomic: a stale value only costs that resize.
+void RememberDesktopScale(double scale) noexcept;
+double RememberedDesktopScale() noexcept;

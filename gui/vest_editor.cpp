@@ -18,13 +18,15 @@ CVeSTEditor::CVeSTEditor(CVeST* plugin, std::int32_t width, std::int32_t height)
   rect = {0, 0, static_cast<std::int16_t>(height), static_cast<std::int16_t>(width)};
 }
 
-// The desktop is asked only when it is needed: on X11 that takes a
-// connection to the server.
-double CVeSTEditor::chosenScale(void* parentWindow, bool onScreen) const {
-  const char* variable = std::getenv(kScaleVariable);
-  const bool asksDesktop = onScreen && hostScale_ == 0.0 && ScaleFromText(variable) == 0.0;
-  return ChosenScale(hostScale_, variable,
-                     asksDesktop ? platform::DesktopScale(parentWindow) : 0.0);
+// The desktop is asked only when it is needed, and only by an open window:
+// on X11 that takes a connection to the server. Before, the last answer
+// any editor of the process had stands for it.
+bool CVeSTEditor::asksDesktop() const noexcept {
+  return hostScale_ == 0.0 && ScaleFromText(std::getenv(kScaleVariable)) == 0.0;
+}
+
+double CVeSTEditor::chosenScale(double desktop) const {
+  return ChosenScale(hostScale_, std::getenv(kScaleVariable), desktop);
 }
 
 bool CVeSTEditor::takeScale(double scale) {
@@ -45,7 +47,7 @@ void CVeSTEditor::askHostToResize() {
 }
 
 bool CVeSTEditor::getRect(ERect** rect) {
-  if (frame == nullptr) takeScale(chosenScale(nullptr, true));
+  if (frame == nullptr) takeScale(chosenScale(RememberedDesktopScale()));
   return AEffGUIEditor::getRect(rect);
 }
 
@@ -63,15 +65,22 @@ bool CVeSTEditor::open(void* parentWindow) {
   close();
   AEffGUIEditor::open(parentWindow);
   const CRect size{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
-  // The host sized its window from the rectangle it was given; a scale
-  // that differs now (the parent's screen is not the one it asked about)
-  // is reported.
-  const bool rescaled = takeScale(chosenScale(parentWindow, parentWindow != nullptr));
+  // Off screen (snapshots, tests) the desktop does not apply.
+  const bool onScreen = parentWindow != nullptr;
+  bool rescaled = takeScale(chosenScale(onScreen ? RememberedDesktopScale() : 0.0));
   std::unique_ptr<CFrame, CForget> made(new CFrame(size, parentWindow, this, scale_));
   std::unique_ptr<CVeSTView, CForget> madeView(new CVeSTView(size, plugin));
   made->addView(madeView.get());
   view = madeView.release();
   frame = made.release();
+  // The host sized its window from the rectangle it was given; a scale
+  // that differs now (the window's desktop is not the one last seen) is
+  // taken before the first paint and reported.
+  if (onScreen && asksDesktop()) {
+    const double desktop = frame->getDesktopScale();
+    RememberDesktopScale(desktop);
+    rescaled = takeScale(chosenScale(desktop)) || rescaled;
+  }
   if (rescaled) askHostToResize();
   return true;
 }

@@ -16,10 +16,15 @@ class CVeSTEditor : public AEffGUIEditor {
  public:
   CVeSTEditor(CVeST* plugin, std::int32_t width, std::int32_t height) noexcept;
 
-  // The size in pixels: of the open editor, or of one opened now.
+  // The size in pixels: of the open editor, or of one opened now at the
+  // scale the host or the user gave, else the desktop's as last read
+  // (RememberedDesktopScale); never connects to the desktop.
   bool getRect(ERect** rect) override;
   // A parent of null opens the editor off screen (snapshots and tests),
-  // where the desktop's scale does not apply.
+  // where the desktop's scale does not apply. On screen the window reads
+  // the desktop's scale on its own connection; a scale that differs from
+  // the size reported before is taken before the first paint, and the host
+  // is asked to resize.
   bool open(void* parentWindow) override;
   void close() override;
   // Runs the runtime's idle timer while the window is open, then lets the
@@ -38,7 +43,10 @@ class CVeSTEditor : public AEffGUIEditor {
   std::int32_t height;
 
  private:
-  double chosenScale(void* parentWindow, bool onScreen) const;
+  // Whether neither the host nor the user said: the desktop decides.
+  bool asksDesktop() const noexcept;
+  // The scale the host, the user and then that desktop scale choose.
+  double chosenScale(double desktop) const;
   // The scale of the open editor, or of the size last reported: the frame
   // and the rectangle follow. True when it changed.
   bool takeScale(double scale);

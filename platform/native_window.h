@@ -54,6 +54,12 @@ class NativeWindow {
   // for hosts that run their own event loop; -1 where the system hands
   // the events over itself.
   virtual int eventSource() const noexcept { return -1; }
+  // The scale the desktop asks of this window, in pixels per 96-dpi pixel;
+  // 0 when it says nothing. Windows: the window's DPI; X11: Xft.dpi from
+  // the X resource database, otherwise GDK_SCALE. Asked of the window so
+  // that X11 reads it on the window's own connection: nobody connects to
+  // the server before an editor opens.
+  virtual double desktopScale() const noexcept = 0;
 };
 
 // Null when no window can be made (no display, a parent that is not a window).

@@ -40,12 +40,6 @@ int Beep(int hertz, int milliseconds) noexcept;
 // code is laid out in, and the same drawn sharper for 1.5x and 2x screens.
 enum class ArtworkSet { k1x, k1_5x, k2x };
 
-// The scale the desktop asks of windows shown in parentWindow (without
-// one, of new windows) in pixels per 96-dpi pixel; 0 when it says nothing.
-// Windows: the DPI of the parent window (of the system without one); X11:
-// Xft.dpi from the X resource database, otherwise GDK_SCALE.
-double DesktopScale(void* parentWindow) noexcept;
-
 // Image resource `id` of a set built into the library, or an empty span.
 std::span<const unsigned char> ResourceData(int id, ArtworkSet set = ArtworkSet::k1x) noexcept;
 

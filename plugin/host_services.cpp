@@ -126,6 +126,21 @@ std::int32_t VeST_GetTimeSignature(CVeST* host, double* tempo, double* numerator
   return 1;
 }
 
+std::int32_t VeST_GetTransport(CVeST* host, VeSTTransport* transport) noexcept {
+  if (host == nullptr || transport == nullptr) return 0;
+  const VstTimeInfo* info = host->getTimeInfo(kVstTempoValid | kVstTimeSigValid |
+                                              kVstTransportPlaying | kVstTransportRecording |
+                                              kVstPpqPosValid);
+  if (info == nullptr) return 0;
+  transport->tempo = info->tempo;
+  transport->numerator = info->timeSigNumerator;
+  transport->denominator = info->timeSigDenominator;
+  transport->playing = (info->flags & kVstTransportPlaying) != 0 ? 1 : 0;
+  transport->recording = (info->flags & kVstTransportRecording) != 0 ? 1 : 0;
+  transport->ppqPos = info->ppqPos;
+  return 1;
+}
+
 std::int32_t VeST_SetParameterAutomated(CVeST* host, std::int32_t index, double value) noexcept {
   return Set(host, [&](CVeST& h) { h.setParameterAutomated(index, static_cast<float>(value)); });
 }

@@ -34,6 +34,18 @@ double VeST_GetBarStartPos(CVeST* host) noexcept;
 std::int32_t VeST_GetTimeSignature(CVeST* host, double* tempo, double* numerator,
                                    double* denominator) noexcept;
 
+// What the time signature, playing, recording and position services give,
+// in one question to the host: a block asks for all of them, and each
+// question costs a call through the host.
+struct VeSTTransport {
+  double tempo = 0.0, numerator = 0.0, denominator = 0.0;
+  std::int32_t playing = 0, recording = 0;
+  double ppqPos = 0.0;
+};
+// 1 with the host's answer in transport; 0, changing nothing, when it gives
+// no time information.
+std::int32_t VeST_GetTransport(CVeST* host, VeSTTransport* transport) noexcept;
+
 std::int32_t VeST_SetParameterAutomated(CVeST* host, std::int32_t index, double value) noexcept;
 bool VeST_UpdateDisplay(CVeST* host) noexcept;
 

@@ -39,7 +39,7 @@ void CQuonSamples::ProcessDoubleReplacing(double** inputs, double** outputs,
 template <typename Sample>
 void CQuonSamples::RunAudioLoop(Sample** inputs, Sample** outputs, std::int32_t frames,
                                 int channels, StereoFrames<Sample> stereoFrames) {
-  ApplySliderChanges();
+  ApplySliderChanges(frames);
   DoBlock();
   if (frames <= 0) return;
   if (!BuffersPresent(inputs, outputs, channels)) return;

@@ -30,9 +30,10 @@ class CQuonSliders : public CQuonVeST {
   void SliderChanged() noexcept {
     changes_.Changed([this] { DoSlider(); }, platform::MilliClock());
   }
-  // The audio thread, before each block: the changes made since the last.
-  void ApplySliderChanges() noexcept {
-    changes_.BlockStarts(platform::MilliClock());
+  // The audio thread, before each block of `frames`: the changes made
+  // since the last.
+  void ApplySliderChanges(std::int32_t frames) noexcept {
+    changes_.BlockStarts(frames, platform::MilliClock);
     changes_.ApplyPending([this] { DoSlider(); });
   }
   // The editor's idle: changes left to blocks that stopped coming.

@@ -41,9 +41,23 @@ class SliderChangePath {
     if (!AudioRunning(now)) ApplyPending(apply);
   }
 
-  // The audio thread, as a block starts.
-  void BlockStarts(std::int64_t now) noexcept {
-    lastBlock_.store(now, std::memory_order_release);
+  // Reading the clock costs more than the rest of a small block's own work,
+  // so the audio thread reads it at its first block after a resume and
+  // then once this many frames have passed: at 8 kHz, the slowest rate
+  // hosts play, 256 ms, well inside kAudioPauseMilliseconds.
+  static constexpr std::int64_t kFramesBetweenClockReads = 2048;
+
+  // The audio thread, as a block of `frames` starts; `clock` gives the
+  // time on the platform's millisecond clock.
+  template <typename Clock>
+  void BlockStarts(std::int32_t frames, Clock clock) noexcept {
+    framesSinceClock_ += frames > 0 ? frames : 0;
+    if (framesSinceClock_ < kFramesBetweenClockReads &&
+        lastBlock_.load(std::memory_order_relaxed) != kNoBlock) {
+      return;
+    }
+    framesSinceClock_ = 0;
+    lastBlock_.store(clock(), std::memory_order_release);
   }
 
   // The audio thread, before each block; any thread that applies.
@@ -94,7 +108,10 @@ class SliderChangePath {
   std::atomic<std::uint64_t> applied_{0};  // written only by the holder of applying_
   std::atomic<bool> applying_{false};
   std::atomic<bool> processing_{false};
-  // When the audio thread's last block began; written by it, read by the
-  // threads that change sliders.
+  // When the audio thread last read the clock at a block's start; written
+  // by it (and set to kNoBlock by resume and suspend), read by the threads
+  // that change sliders.
   std::atomic<std::int64_t> lastBlock_{kNoBlock};
+  // The audio thread's own count of frames since it last read the clock.
+  std::int64_t framesSinceClock_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CQuonMemory;
@@ -18,29 +19,31 @@ class CQuonMemory;
 inline constexpr int kFftMinLog2 = 1;   // 2 points
 inline constexpr int kFftMaxLog2 = 15;  // 32768 points
 
-// Twiddle factors and permutations for every FFT size, computed once per
-// process and never freed.
+// Twiddle factors and permutations for every FFT size, built into the
+// library (runtime/transform_table_data.cpp, written by the table
+// generator from transform_tables_compute.cpp): making them ready costs
+// nothing, and pages that no transform reads are never loaded.
 struct TTransformTables {
   // T_N for N = 2, 4, ..., 32768, one after another: T_N starts at entry N - 2.
-  std::vector<std::int32_t> permutation;
+  std::span<const std::int32_t> permutation;
   // Indexed by log2 N: one element of every cycle of T_N longer than one,
   // then 0.
-  std::vector<std::int32_t> cycleLeaders[kFftMaxLog2 + 1];
+  std::span<const std::int32_t> cycleLeaders[kFftMaxLog2 + 1];
   // Indexed by log2 N, for N >= 16: (cos 2πk/N, sin 2πk/N) for k = 1 .. N/4 - 1
   // when N <= 512 and k = 1 .. N/8 - 1 when N >= 1024.
-  std::vector<double> twiddles[kFftMaxLog2 + 1];
+  std::span<const double> twiddles[kFftMaxLog2 + 1];
 
   const std::int32_t* Permutation(int points) const noexcept {
     return permutation.data() + (points - 2);
   }
 };
 
-// Computes the tables the first time it is called; safe to call from several
-// threads at once.
-void InitTransformTables();
+// Makes the tables ready (the runtime object's construction does, once per
+// process); safe to call from several threads at once.
+void InitTransformTables() noexcept;
 
-// The tables, computed on first use.
-const TTransformTables& TransformTables();
+// The tables.
+const TTransformTables& TransformTables() noexcept;
 
 // ---- Complex FFT ----------------------------------------------------------
 //

@@ -3,7 +3,7 @@
 # Installs the Debian packages that the named targets need:
 #   install-deps.sh [GROUP...]
 # Each group is a list in scripts/packages/GROUP.txt (demo, check, test,
-# windows, ardour, lv2, fuzz, release); with no group, every list.
+# windows, ardour, lv2, fuzz, release, bench); with no group, every list.
 set -eu
 lists=$(dirname "$0")/packages
 if [ $# -eq 0 ]; then

@@ -43,6 +43,10 @@ void* CFrame::getSystemWindow() const noexcept {
   return window_ != nullptr ? window_->handle() : nullptr;
 }
 
+double CFrame::getDesktopScale() const noexcept {
+  return window_ != nullptr ? window_->desktopScale() : 0.0;
+}
+
 int CFrame::getEventSource() const noexcept {
   return window_ != nullptr ? window_->eventSource() : -1;
 }

@@ -32,6 +32,9 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   void* getEditor() const noexcept { return editor_; }
   // The child window's system handle; null off screen.
   void* getSystemWindow() const noexcept;
+  // What the desktop asks of the child window (NativeWindow::desktopScale);
+  // 0 off screen.
+  double getDesktopScale() const noexcept;
   // What turns readable when the window has events for idle(); -1 off
   // screen and where the system delivers them itself.
   int getEventSource() const noexcept;

@@ -2,17 +2,14 @@
 // The desktop's scale on X11: the Xft.dpi resource that desktops set (and
 // `xrdb -merge` sets by hand), 96 dots to the inch being 1x; without it,
 // GDK_SCALE, the whole-number scale GTK applications follow.
-#include <X11/Xlib.h>
-#include <X11/Xresource.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/linux/x11_desktop_scale.h"
 
-namespace platform {
+namespace platform::x11 {
 namespace {
 
 constexpr double kBaseDpi = 96.0;
@@ -25,37 +22,30 @@ double LeadingNumber(const char* text) noexcept {
   return std::from_chars(text, end, number).ec == std::errc{} ? number : 0.0;
 }
 
-struct CloseDisplay {
-  void operator()(Display* display) const noexcept { XCloseDisplay(display); }
-};
-
 struct DestroyDatabase {
-  void operator()(XrmDatabase database) const noexcept { XrmDestroyDatabase(database); }
+  const Xlib* x;
+  void operator()(XrmDatabase database) const noexcept { x->XrmDestroyDatabase(database); }
 };
 
 // Xft.dpi of the server's resource database, read when the connection opened.
-double XftDpi(Display* display) noexcept {
-  const char* resources = XResourceManagerString(display);
+double XftDpi(const Xlib& x, Display* display) noexcept {
+  const char* resources = x.XResourceManagerString(display);
   if (resources == nullptr) return 0.0;
-  XrmInitialize();
+  x.XrmInitialize();
   const std::unique_ptr<std::remove_pointer_t<XrmDatabase>, DestroyDatabase> database(
-      XrmGetStringDatabase(resources));
+      x.XrmGetStringDatabase(resources), DestroyDatabase{&x});
   if (database == nullptr) return 0.0;
   char* type = nullptr;
   XrmValue value{};
-  if (XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) == 0) return 0.0;
+  if (x.XrmGetResource(database.get(), "Xft.dpi", "Xft.Dpi", &type, &value) == 0) return 0.0;
   return LeadingNumber(value.addr);
 }
 
 }  // namespace
 
-double DesktopScale(void*) noexcept {
-  const std::unique_ptr<Display, CloseDisplay> display(XOpenDisplay(nullptr));
-  if (display != nullptr) {
-    const double dpi = XftDpi(display.get());
-    if (dpi > 0.0) return dpi / kBaseDpi;
-  }
-  return LeadingNumber(std::getenv("GDK_SCALE"));
+double DesktopScale(const Xlib& x, Display* display) noexcept {
+  const double dpi = display != nullptr ? XftDpi(x, display) : 0.0;
+  return dpi > 0.0 ? dpi / kBaseDpi : LeadingNumber(std::getenv("GDK_SCALE"));
 }
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -2,7 +2,6 @@
 // The editor's window on X11: a child of the host's window on a Display
 // connection of its own, so its events are read only when the host idles
 // the editor, on the host's thread; the plug-in starts no thread.
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -14,7 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/linux/x11_desktop_scale.h"
 #include "platform/linux/x11_pointer.h"
+#include "platform/linux/xlib.h"
 #include "platform/native_window.h"
 
 namespace platform {
@@ -25,13 +26,13 @@ namespace {
 // host closed the editor), so Xlib's default handler does not end the host.
 class ErrorTrap {
  public:
-  explicit ErrorTrap(Display* display) : display_(display) {
+  ErrorTrap(const x11::Xlib& x, Display* display) : x_(x), display_(display) {
     failed_ = false;
-    previous_ = XSetErrorHandler(&ErrorTrap::record);
+    previous_ = x_.XSetErrorHandler(&ErrorTrap::record);
   }
-  ~ErrorTrap() { XSetErrorHandler(previous_); }
+  ~ErrorTrap() { x_.XSetErrorHandler(previous_); }
   bool failed() {
-    XSync(display_, False);
+    x_.XSync(display_, False);
     return failed_;
   }
 
@@ -42,6 +43,7 @@ class ErrorTrap {
   }
 
   static inline bool failed_ = false;
+  const x11::Xlib& x_;
   Display* display_;
   XErrorHandler previous_;
 };
@@ -64,7 +66,8 @@ class Channel {
 };
 
 struct CloseDisplay {
-  void operator()(Display* display) const noexcept { XCloseDisplay(display); }
+  const x11::Xlib* x;
+  void operator()(Display* display) const noexcept { x->XCloseDisplay(display); }
 };
 
 // The bytes of the images made here belong to a vector of the window's.
@@ -80,10 +83,10 @@ class X11Window final : public NativeWindow {
   // Takes over the connection and the window made on it.
   X11Window(std::unique_ptr<Display, CloseDisplay> connection, Window window, int width, int height,
             NativeWindowClient& client)
-      : display_(std::move(connection)), window_(window), width_(width), height_(height),
-        client_(client) {
+      : x_(*connection.get_deleter().x), display_(std::move(connection)), window_(window),
+        width_(width), height_(height), client_(client) {
     XWindowAttributes attributes{};
-    XGetWindowAttributes(display(), window_, &attributes);
+    x_.XGetWindowAttributes(display(), window_, &attributes);
     red_ = Channel(attributes.visual->red_mask);
     green_ = Channel(attributes.visual->green_mask);
     blue_ = Channel(attributes.visual->blue_mask);
@@ -93,13 +96,13 @@ class X11Window final : public NativeWindow {
     visual_ = attributes.visual;
     depth_ = static_cast<unsigned>(attributes.depth);
     makeImage();
-    gc_ = XCreateGC(display(), window_, 0, nullptr);
+    gc_ = x_.XCreateGC(display(), window_, 0, nullptr);
   }
 
   ~X11Window() override {
-    XFreeGC(display(), gc_);
-    ErrorTrap trap(display());
-    XDestroyWindow(display(), window_);
+    x_.XFreeGC(display(), gc_);
+    ErrorTrap trap(x_, display());
+    x_.XDestroyWindow(display(), window_);
     trap.failed();
   }
 
@@ -111,38 +114,38 @@ class X11Window final : public NativeWindow {
     y = std::max(y, 0);
     if (right <= x || bottom <= y) return;
     for (int row = y; row < bottom; ++row) convertRow(pixels, row, x, right);
-    XPutImage(display(), window_, gc_, image_.get(), x, y, x, y, static_cast<unsigned>(right - x),
+    x_.XPutImage(display(), window_, gc_, image_.get(), x, y, x, y, static_cast<unsigned>(right - x),
               static_cast<unsigned>(bottom - y));
-    XFlush(display());
+    x_.XFlush(display());
   }
 
   void resize(int width, int height) override {
-    XResizeWindow(display(), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    x_.XResizeWindow(display(), window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
     width_ = width;
     height_ = height;
     makeImage();
-    XFlush(display());
+    x_.XFlush(display());
   }
 
   void processEvents() override {
-    while (XPending(display()) > 0) {
+    while (x_.XPending(display()) > 0) {
       XEvent event;
-      XNextEvent(display(), &event);
+      x_.XNextEvent(display(), &event);
       dispatch(event);
     }
   }
 
   void capturePointer() override {
     grabSerial_ = NextRequest(display());
-    grabbed_ = XGrabPointer(display(), window_, False,
+    grabbed_ = x_.XGrabPointer(display(), window_, False,
                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                             GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
   }
 
   void releasePointer() override {
     grabbed_ = false;
-    XUngrabPointer(display(), CurrentTime);
-    XFlush(display());
+    x_.XUngrabPointer(display(), CurrentTime);
+    x_.XFlush(display());
   }
 
   void* handle() const noexcept override {
@@ -151,12 +154,14 @@ class X11Window final : public NativeWindow {
 
   int eventSource() const noexcept override { return ConnectionNumber(display_.get()); }
 
+  double desktopScale() const noexcept override { return x11::DesktopScale(x_, display()); }
+
  private:
   Display* display() const noexcept { return display_.get(); }
 
   // The image the window's pixels are put through, as large as the window.
   void makeImage() {
-    image_.reset(XCreateImage(display(), visual_, depth_, ZPixmap, 0, nullptr,
+    image_.reset(x_.XCreateImage(display(), visual_, depth_, ZPixmap, 0, nullptr,
                               static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32, 0));
     if (image_ == nullptr) return;
     if (image_->bits_per_pixel == 32) {
@@ -222,7 +227,7 @@ class X11Window final : public NativeWindow {
     if (!grabbed_ || crossing.serial < grabSerial_) return false;
     if (crossing.mode == NotifyUngrab) return true;
     XWindowAttributes attributes{};
-    return XGetWindowAttributes(display(), window_, &attributes) != 0 &&
+    return x_.XGetWindowAttributes(display(), window_, &attributes) != 0 &&
            attributes.map_state != IsViewable;
   }
 
@@ -238,6 +243,7 @@ class X11Window final : public NativeWindow {
     client_.pointerPressed(press.x, press.y, bits);
   }
 
+  const x11::Xlib& x_;
   std::unique_ptr<Display, CloseDisplay> display_;
   Window window_;
   int width_;
@@ -260,9 +266,11 @@ class X11Window final : public NativeWindow {
 std::unique_ptr<NativeWindow> CreateChildWindow(void* parent, int width, int height,
                                                 NativeWindowClient& client) {
   if (parent == nullptr || width <= 0 || height <= 0) return nullptr;
+  const x11::Xlib* x = x11::LoadXlib();
+  if (x == nullptr) return nullptr;
   // Closing the connection, should anything below fail, frees what was
   // made on it.
-  std::unique_ptr<Display, CloseDisplay> display(XOpenDisplay(nullptr));
+  std::unique_ptr<Display, CloseDisplay> display(x->XOpenDisplay(nullptr), CloseDisplay{x});
   if (display == nullptr) return nullptr;
   const auto parentWindow = static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent));
   XSetWindowAttributes attributes{};
@@ -271,14 +279,14 @@ std::unique_ptr<NativeWindow> CreateChildWindow(void* parent, int width, int hei
   attributes.background_pixmap = None;
   Window window = 0;
   {
-    ErrorTrap trap(display.get());
-    window = XCreateWindow(display.get(), parentWindow, 0, 0, static_cast<unsigned>(width),
+    ErrorTrap trap(*x, display.get());
+    window = x->XCreateWindow(display.get(), parentWindow, 0, 0, static_cast<unsigned>(width),
                            static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
                            CopyFromParent, CWEventMask | CWBackPixmap, &attributes);
-    XMapWindow(display.get(), window);
+    x->XMapWindow(display.get(), window);
     if (trap.failed()) return nullptr;
   }
-  XFlush(display.get());
+  x->XFlush(display.get());
   return std::make_unique<X11Window>(std::move(display), window, width, height, client);
 }
 

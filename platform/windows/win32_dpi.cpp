@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/windows/win32_dpi.h"
 
-#include "platform/platform.h"
-
 namespace platform {
 namespace {
 
@@ -27,18 +25,17 @@ using SetAwareness = HANDLE(WINAPI*)(HANDLE);
 
 }  // namespace
 
-double DesktopScale(void* parentWindow) noexcept {
+namespace win32 {
+
+double DesktopScale(HWND window) noexcept {
   UINT dpi = 0;
-  const auto parent = static_cast<HWND>(parentWindow);
-  if (parent != nullptr) {
-    if (const auto forWindow = User32<DpiForWindow>("GetDpiForWindow")) dpi = forWindow(parent);
+  if (window != nullptr) {
+    if (const auto forWindow = User32<DpiForWindow>("GetDpiForWindow")) dpi = forWindow(window);
   } else if (const auto forSystem = User32<DpiForSystem>("GetDpiForSystem")) {
     dpi = forSystem();
   }
   return dpi > 0 ? dpi / kBaseDpi : 0.0;
 }
-
-namespace win32 {
 
 PerMonitorAwareness::PerMonitorAwareness() noexcept {
   if (const auto set = User32<SetAwareness>("SetThreadDpiAwarenessContext")) {

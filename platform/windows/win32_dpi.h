@@ -8,6 +8,10 @@
 
 namespace platform::win32 {
 
+// The scale the desktop asks of window in pixels per 96-dpi pixel (of new
+// windows without one); 0 when the system says nothing.
+double DesktopScale(HWND window) noexcept;
+
 // While it lives, windows this thread makes are aware of each monitor's
 // density (per-monitor v2): the editor's own window and nothing else of the
 // host's. Windows keeps a child window in its parent's awareness unless

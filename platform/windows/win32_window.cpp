@@ -111,6 +111,7 @@ class Win32Window final : public NativeWindow {
   }
 
   void* handle() const noexcept override { return window_; }
+  double desktopScale() const noexcept override { return win32::DesktopScale(window_); }
 
  private:
   static void RegisterWindowClass() noexcept {

@@ -52,6 +52,7 @@ class ScaledWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(host_.display(), nullptr) << "no X server (run through with_xvfb.sh)";
+    RememberDesktopScale(0.0);  // as in a process where no editor has opened
   }
   void TearDown() override { p_.Dispatch(effEditClose); }
 
@@ -102,11 +103,10 @@ class ScaledWindowTest : public testing::Test {
   // Opens the editor, checks its size, drags Gain up by two (40 view
   // units) and resets Emphasis with Control.
   void openAndUse(double scale) {
-    const int width = static_cast<int>(std::lround(400 * scale));
-    const int height = static_cast<int>(std::lround(360 * scale));
-    ASSERT_EQ(rect(), std::make_pair(width, height));
+    const std::pair<int, int> size = Pixels(scale);
     ASSERT_EQ(p_.Dispatch(effEditOpen, 0, 0, host_.handle()), 1);
-    ASSERT_TRUE(windowBecomes({width, height})) << windowSize().first << " x " << windowSize().second;
+    ASSERT_EQ(rect(), size);
+    ASSERT_TRUE(windowBecomes(size)) << windowSize().first << " x " << windowSize().second;
     p_.SetParameter(1, 0.3f);
     p_.SetParameter(3, 0.3f);
     dragGainUp(static_cast<int>(std::lround(40 * scale)), scale);
@@ -145,6 +145,10 @@ class ScaledWindowTest : public testing::Test {
     return pixels;
   }
 
+  static std::pair<int, int> Pixels(double scale) {
+    return {static_cast<int>(std::lround(400 * scale)), static_cast<int>(std::lround(360 * scale))};
+  }
+
   X11HostWindow host_{1000, 760, 0};
   ScopedVariable noGdkScale_{"GDK_SCALE", nullptr};
   ScopedVariable noUserScale_{kScaleVariable, nullptr};
@@ -168,6 +172,7 @@ double FineDetail(const CPixelBuffer& image, const CRect& area) {
 
 TEST_F(ScaledWindowTest, TheHostSaysTwoTimes) {
   ASSERT_EQ(p_.AskScale(2.0f), 1);
+  EXPECT_EQ(rect(), Pixels(2.0));
   openAndUse(2.0);
   ASSERT_TRUE(idleUntil([&] { return ShowsImage(screenshot(), "bg.png", {0, 40, 80, 150}, 2.0); }));
   const CPixelBuffer shown = screenshot();
@@ -177,14 +182,35 @@ TEST_F(ScaledWindowTest, TheHostSaysTwoTimes) {
   EXPECT_TRUE(p_.host.CallsOf(audioMasterSizeWindow).empty());  // the rectangle said it
 }
 
+// The size asked before the first editor opens is at 1x: only a window
+// reads the desktop, on its own connection. The window then takes 2x and
+// asks the host to fit, and later sizes are reported at 2x.
 TEST_F(ScaledWindowTest, TheDesktopSaysTwoTimesWithXftDpi) {
   const ScopedResources resources(host_.display(), "Xft.dpi:\t192\n");
+  EXPECT_EQ(rect(), Pixels(1.0));
   openAndUse(2.0);
   EXPECT_TRUE(idleUntil([&] { return ShowsImage(screenshot(), "bg.png", {0, 40, 80, 150}, 2.0); }));
+  const std::vector<HostCall> resized = p_.host.CallsOf(audioMasterSizeWindow);
+  ASSERT_EQ(resized.size(), 1u);
+  EXPECT_EQ(std::make_pair(static_cast<int>(resized[0].index), static_cast<int>(resized[0].value)),
+            Pixels(2.0));
+  p_.Dispatch(effEditClose);
+  EXPECT_EQ(rect(), Pixels(2.0));
+}
+
+// The desktop's scale last read is reported before the next open; an open
+// that finds the same asks the host for nothing.
+TEST_F(ScaledWindowTest, TheDesktopScaleLastReadSizesTheNextEditor) {
+  const ScopedResources resources(host_.display(), "Xft.dpi:\t144\n");
+  RememberDesktopScale(1.5);
+  EXPECT_EQ(rect(), Pixels(1.5));
+  openAndUse(1.5);
+  EXPECT_TRUE(p_.host.CallsOf(audioMasterSizeWindow).empty());
 }
 
 TEST_F(ScaledWindowTest, TheUserSaysOneAndAHalfTimesWithZeftScale) {
   const ScopedVariable user(kScaleVariable, "1.5");
+  EXPECT_EQ(rect(), Pixels(1.5));
   openAndUse(1.5);
   EXPECT_TRUE(idleUntil([&] { return ShowsImage(screenshot(), "bg.png", {0, 40, 80, 150}, 1.5); }));
 }
@@ -192,6 +218,8 @@ TEST_F(ScaledWindowTest, TheUserSaysOneAndAHalfTimesWithZeftScale) {
 // The host's word goes first, the user's ZEFT_SCALE next, the desktop's last.
 TEST_F(ScaledWindowTest, TheHostWinsOverTheUserWhoWinsOverTheDesktop) {
   const ScopedResources resources(host_.display(), "Xft.dpi:\t144\n");
+  ASSERT_EQ(p_.Dispatch(effEditOpen, 0, 0, host_.handle()), 1);
+  p_.Dispatch(effEditClose);
   EXPECT_EQ(rect(), std::make_pair(600, 540));
   const ScopedVariable user(kScaleVariable, "1.25");
   EXPECT_EQ(rect(), std::make_pair(500, 450));

@@ -2,7 +2,8 @@
 // Any allocation a host call makes may fail. This program replaces the
 // allocator, counts the allocations of one round of host calls (creation,
 // open, resume, processing, parameter texts, state save and restore, the
-// editor opened in a host's window, idled and redrawn, suspend), then plays
+// editor's size asked, the editor opened in a host's window, idled and
+// redrawn, suspend), then plays
 // the round once
 // for every one of them with just that allocation failing. Each time the
 // process must go on, a normal round on the same instance must then give
@@ -162,6 +163,7 @@ struct Outcome {
   std::vector<std::string> displays;
   std::vector<unsigned char> chunk;
   std::vector<float> restored;
+  std::pair<int, int> size;    // the editor's, asked before it opens
   std::uint64_t picture = 0;  // a hash of the editor's pixels
 
   bool operator==(const Outcome&) const = default;
@@ -185,6 +187,7 @@ std::string Differences(const Outcome& a, const Outcome& b) {
   if (a.displays != b.displays) what += " parameter texts;";
   if (a.chunk != b.chunk) what += " saved state;";
   if (a.restored != b.restored) what += " restored parameters;";
+  if (a.size != b.size) what += " editor size;";
   if (a.picture != b.picture) what += " editor picture;";
   return what;
 }
@@ -273,6 +276,12 @@ Outcome Round(AEffect*& effect, const HostWindow& host) {
   Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(copy.size()), copy.data());
   for (int i = 0; i < 5; ++i) outcome.restored.push_back(GetParameter(effect, i));
 
+  // The size a host asks before opening, as a scan does: no connection to
+  // the display of the plug-in's own, so Xlib allocates nothing here.
+  Part("editor size");
+  ERect* rect = nullptr;
+  Dispatch(effect, effEditGetRect, 0, 0, &rect);
+  if (rect != nullptr) outcome.size = {rect->right - rect->left, rect->bottom - rect->top};
   Part("editor open and redraws");
   // The first draw after the open, read back; then one idle, which paints
   // the window once (more would depend on when the system shows it).

@@ -92,6 +92,24 @@ TEST_F(HostServicesTest, TransportReadsTheHostsTimeInformation) {
   EXPECT_EQ(VeST_IsRecording(plugin), 1);
 }
 
+TEST_F(HostServicesTest, TheTransportIsOneQuestion) {
+  host.timeInfo.flags |= kVstTransportRecording;
+  const std::size_t before = host.CallsOf(audioMasterGetTime).size();
+  VeSTTransport transport;
+  EXPECT_EQ(VeST_GetTransport(plugin, &transport), 1);
+  ASSERT_EQ(host.CallsOf(audioMasterGetTime).size(), before + 1);
+  EXPECT_EQ(host.CallsOf(audioMasterGetTime).back().value,
+            kVstTempoValid | kVstTimeSigValid | kVstTransportPlaying | kVstTransportRecording |
+                kVstPpqPosValid);
+  EXPECT_EQ(transport.tempo, 96.0);
+  EXPECT_EQ(transport.numerator, 3.0);
+  EXPECT_EQ(transport.denominator, 4.0);
+  EXPECT_EQ(transport.playing, 0);
+  EXPECT_EQ(transport.recording, 1);
+  EXPECT_EQ(transport.ppqPos, 12.5);
+  EXPECT_EQ(VeST_GetTransport(nullptr, &transport), 0);
+}
+
 TEST_F(HostServicesTest, TimeSignatureAsksEvenWithoutOutputs) {
   const std::size_t before = host.CallsOf(audioMasterGetTime).size();
   EXPECT_EQ(VeST_GetTimeSignature(plugin, nullptr, nullptr, nullptr), 1);

@@ -6,7 +6,7 @@
 # build_folders_test.sh SOURCE_DIR.
 set -u
 cd "$1" || exit 1
-targets="plugin build build-windows check test tsan fuzz dist deb demo install"
+targets="plugin build build-windows check test tsan fuzz bench dist deb demo install"
 # One line per configuration: the folder, then its compile-changing flags.
 configurations=$(make -n $targets 2>/dev/null | awk '
   /cmake -S \./ {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "runtime/transform_tables_compute.h"
 #include "runtime/transforms.h"
 #include "tests/transforms/reference.h"
 
@@ -95,9 +98,27 @@ TEST(FftTest, TablesHoldTheirDocumentedShape) {
     EXPECT_EQ(tables.twiddles[log2].size(), 2u * pairs[log2 - 4]) << log2;
   }
   const std::vector<std::int32_t> singleCycle = {1, 0};
-  EXPECT_EQ(tables.cycleLeaders[2], singleCycle);
-  EXPECT_EQ(tables.cycleLeaders[3], singleCycle);
-  EXPECT_EQ(tables.cycleLeaders[5], singleCycle);
+  for (int log2 : {2, 3, 5}) {
+    const std::span<const std::int32_t> leaders = tables.cycleLeaders[log2];
+    EXPECT_EQ(std::vector<std::int32_t>(leaders.begin(), leaders.end()), singleCycle) << log2;
+  }
+}
+
+// The tables built into the library are the ones the arithmetic gives (the
+// generated data is current); twiddles to the last bits a platform's cos and
+// sin may differ in.
+TEST(FftTest, BuiltInTablesAreTheComputedOnes) {
+  constexpr double kLastBits = 4e-16;
+  const TTransformTables& built = TransformTables();
+  const TComputedTransformTables computed = ComputeTransformTables();
+  EXPECT_TRUE(std::ranges::equal(built.permutation, computed.permutation));
+  for (int log2 = 0; log2 <= kFftMaxLog2; ++log2) {
+    EXPECT_TRUE(std::ranges::equal(built.cycleLeaders[log2], computed.cycleLeaders[log2])) << log2;
+    ASSERT_EQ(built.twiddles[log2].size(), computed.twiddles[log2].size()) << log2;
+    for (std::size_t k = 0; k < computed.twiddles[log2].size(); ++k) {
+      ASSERT_NEAR(built.twiddles[log2][k], computed.twiddles[log2][k], kLastBits) << log2 << " " << k;
+    }
+  }
 }
 
 struct ProductCase {
