@@ -10,8 +10,8 @@
 
 #include "effect/leveler_math.h"
 #include "effect/panel_drawing.h"
-#include "effect/value_hint.h"
 #include "effect/quon_effect.h"
+#include "effect/value_hint.h"
 #include "plugin/host_services.h"
 
 namespace {
@@ -104,13 +104,14 @@ void TQuonEffect::Knob(const TKnobSpec& spec, TKnobState& knob, SharedDouble& va
   const bool changed = touch.wrote && SliderValues[slider] != v;
   if (changed || (pinned && !touch.wrote)) SliderValues[slider] = v;
   if (touch.wrote || pinned) value = v;
-  if (touch.began) EndWheelGesture();
   if (touch.wheeled) {
     TellWheel(slider, changed);
   } else {
     // A value set with no drag under way (Control on a knob the pointer
-    // slid onto while pressed) is a gesture of its own.
+    // slid onto while pressed) is a gesture of its own. A gesture of the
+    // hand ends the wheel's first, so no two are open on one control.
     const bool alone = changed && !leveler::Equals(knob.dragging, 1);
+    if (touch.began || alone) EndWheelGesture();
     TellGesture(slider, touch.began || alone, changed, touch.ended || alone);
   }
   if (touch.wrote || leveler::Equals(knob.dragging, 1)) {

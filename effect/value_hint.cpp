@@ -16,6 +16,8 @@ namespace {
 constexpr double kFontSize = 13 * 0.85;  // the readout's size
 constexpr double kPlatePadding = 3;     // view pixels left and right of the text
 constexpr double kPlateAlpha = 0.75;    // the artwork shows faintly through
+// DrawText's box for a line is TextHeight plus this.
+constexpr double kLineBoxExtra = 2;
 
 }  // namespace
 
@@ -39,7 +41,7 @@ void TQuonEffect::DrawValueHint() {
   SetFillColor();
   VeST_SetDrawMode(Host(), leveler::kAntiAliased);
   VeST_DrawRect(Host(), left - kPlatePadding, hint.top, left + width + kPlatePadding,
-                hint.top + TextHeight + 2, leveler::kFilled);
+                hint.top + TextHeight + kLineBoxExtra, leveler::kFilled);
   panel.colorR = panel.colorG = panel.colorB = panel.colorA = 1;
   SetFontColor();
   PenX = left;
