@@ -5,6 +5,7 @@
 // at rest is drawn as it always was.
 #include "effect/value_hint.h"
 
+#include <algorithm>
 #include <string>
 
 #include "effect/panel_drawing.h"
@@ -15,7 +16,10 @@ namespace {
 
 constexpr double kFontSize = 13 * 0.85;  // the readout's size
 constexpr double kPlatePadding = 3;     // view pixels left and right of the text
-constexpr double kPlateAlpha = 0.75;    // the artwork shows faintly through
+// Wide enough to cover the name of a large knob printed below it, which the
+// value stands in for while it shows.
+constexpr double kPlateMinWidth = 46;
+constexpr double kPlateAlpha = 0.85;  // the artwork shows faintly through
 // DrawText's box for a line is TextHeight plus this.
 constexpr double kLineBoxExtra = 2;
 
@@ -40,7 +44,8 @@ void TQuonEffect::DrawValueHint() {
   panel.colorA = kPlateAlpha;
   SetFillColor();
   VeST_SetDrawMode(Host(), leveler::kAntiAliased);
-  VeST_DrawRect(Host(), left - kPlatePadding, hint.top, left + width + kPlatePadding,
+  const double plateHalf = 0.5 * std::max(width + 2 * kPlatePadding, kPlateMinWidth);
+  VeST_DrawRect(Host(), hint.centreX - plateHalf, hint.top, hint.centreX + plateHalf,
                 hint.top + TextHeight + kLineBoxExtra, leveler::kFilled);
   panel.colorR = panel.colorG = panel.colorB = panel.colorA = 1;
   SetFontColor();
