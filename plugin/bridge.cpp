@@ -73,7 +73,7 @@ void OnMouseMove(CVeST* host, double x, double y, std::int32_t buttons) noexcept
 // the host's window gets it.
 bool OnMouseWheel(CVeST* host, double x, double y, double notches, std::int32_t buttons) noexcept {
   TQuon& runtime = Runtime(host);
-  if (!runtime.DoWheelTarget(x, y)) return false;
+  if (!Guarded(false, [&] { return runtime.DoWheelTarget(x, y); })) return false;
   runtime.OnMouseWheel(x, y, notches, buttons);
   return true;
 }

@@ -262,9 +262,10 @@ class X11Window final : public NativeWindow {
     copy.xbutton.window = parent_;
     const long mask = event.type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
     ErrorTrap trap(display());  // the host may have destroyed its window
-    Window child = 0;
+    Window child = None;
     XTranslateCoordinates(display(), window_, parent_, event.x, event.y, &copy.xbutton.x,
                           &copy.xbutton.y, &child);
+    copy.xbutton.subwindow = child;
     XSendEvent(display(), parent_, True, mask, &copy);
     trap.failed();
   }
