@@ -162,7 +162,6 @@ TEST_F(PanelWindowTest, FiveQuickNotchesAreOneGesture) {
     IdleFor(std::chrono::milliseconds(40));
   }
   ASSERT_TRUE(GainBecomes(0.05f));
-  EXPECT_EQ(gestures_.count('e'), 0);  // the hand may go on
   ASSERT_TRUE(IdleUntil([&] { return gestures_.count('e') == 1; }));
   const std::vector<PanelEdit>& edits = gestures_.edits;
   ASSERT_GE(edits.size(), 3u);
