@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kModeSlider = 5;
+// Where the chosen mode's name shows: right of the options' names.
+constexpr double kModeHintX = 262;
 
 }  // namespace
 
@@ -28,6 +30,7 @@ void TQuonEffect::CheckBox(double x, double y, double size, double value, TCheck
     SliderValues[kModeSlider] = value;
     panel.controlsChanged = 1;
     TellGesture(kModeSlider, true, true, true);
+    ShowHint(kModeSlider, kModeHintX, y);
   }
   if (leveler::Equals(selected, 0)) return;
   panel.colorR = panel.colorG = 0.9;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A knob of the panel: it follows a vertical drag that began with a press on
+// it (ten times more slowly while Shift is held) and the wheel turned over
 // it, and shows its value as one frame of a strip.
 //
 // Only what the hand changes goes to the slider, and a drag is told as one
@@ -10,18 +11,35 @@
 #include "effect/leveler_math.h"
 #include "effect/panel_drawing.h"
 #include "effect/quon_effect.h"
+#include "effect/value_hint.h"
 #include "plugin/host_services.h"
 
 namespace {
 
-constexpr int kControlBit = 4;
+// A fine drag covers a tenth of the distance per pixel: a knob's whole
+// range takes 2000 pixels instead of 200 (100 for the trim knobs).
+constexpr double kFineDragDivisor = 10;
+// One wheel notch is one step of the sliders' 0..10 scale, as the host
+// steps them.
+constexpr double kWheelStep = 0.1;
 
 // What the pointer did to a knob in one run.
 struct TKnobTouch {
-  bool began = false;  // a drag starts with this run's press
-  bool wrote = false;  // the hand set the value
-  bool ended = false;  // the drag's button is released
+  bool began = false;    // a drag starts with this run's press
+  bool wrote = false;    // the hand set the value
+  bool ended = false;    // the drag's button is released
+  bool wheeled = false;  // the wheel turned over the knob
 };
+
+bool Held(double bits, std::int32_t bit) { return (ToInt(bits) & bit) != 0; }
+
+// The drag's change for this run's movement. Shift is read at every run,
+// so pressing or releasing it mid-drag changes the speed from where the
+// knob is.
+double DragChange(const TKnobSpec& spec, const TLevelerPanel& panel, const TKnobState& knob) {
+  const double change = (knob.lastY - panel.pointerY) * spec.sensitivity;
+  return Held(panel.pointerKeys, CQuonMouse::kShiftKey) ? change / kFineDragDivisor : change;
+}
 
 // A drag starts only from a press on a knob the pointer already rested on,
 // so a press that begins elsewhere and slides on does nothing.
@@ -35,15 +53,20 @@ TKnobTouch FollowPointer(const TKnobSpec& spec, const TLevelerPanel& panel, TKno
   if (!inside) knob.hover = 0;
   if (inside && !pressed) knob.hover = 1;
   if (inside && pressed) {
-    if ((ToInt(panel.pointerButtons) & kControlBit) != 0) {
+    if (Held(panel.pointerButtons, CQuonMouse::kControlKey)) {
       value = spec.defaultValue;
       touch.wrote = true;
     }
     if (leveler::Equals(knob.hover, 1)) knob.dragging = 1;
   }
   if (pressed && leveler::Equals(knob.dragging, 1)) {
-    value = value + (knob.lastY - panel.pointerY) * spec.sensitivity;
+    value = value + DragChange(spec, panel, knob);
     touch.wrote = true;
+  }
+  // The wheel turned while a button is held is dropped: the drag has the knob.
+  if (inside && !pressed && !leveler::Equals(panel.pointerWheel, 0)) {
+    value = value + panel.pointerWheel * kWheelStep;
+    touch.wrote = touch.wheeled = true;
   }
   if (!pressed) knob.dragging = 0;
   knob.lastY = panel.pointerY;
@@ -81,10 +104,19 @@ void TQuonEffect::Knob(const TKnobSpec& spec, TKnobState& knob, SharedDouble& va
   const bool changed = touch.wrote && SliderValues[slider] != v;
   if (changed || (pinned && !touch.wrote)) SliderValues[slider] = v;
   if (touch.wrote || pinned) value = v;
-  // A value set with no drag under way (Control on a knob the pointer slid
-  // onto while pressed) is a gesture of its own.
-  const bool alone = changed && !leveler::Equals(knob.dragging, 1);
-  TellGesture(slider, touch.began || alone, changed, touch.ended || alone);
+  if (touch.wheeled) {
+    TellWheel(slider, changed);
+  } else {
+    // A value set with no drag under way (Control on a knob the pointer
+    // slid onto while pressed) is a gesture of its own. A gesture of the
+    // hand ends the wheel's first, so no two are open on one control.
+    const bool alone = changed && !leveler::Equals(knob.dragging, 1);
+    if (touch.began || alone) EndWheelGesture();
+    TellGesture(slider, touch.began || alone, changed, touch.ended || alone);
+  }
+  if (touch.wrote || leveler::Equals(knob.dragging, 1)) {
+    ShowHint(slider, spec.x + spec.w / 2, spec.y + spec.h + leveler::kHintGap);
+  }
   leveler::BlitPart(*this, spec.image, 0, knob.frameOffset, spec.w, spec.h, spec.x, spec.y);
 }
 

@@ -14,15 +14,13 @@ namespace {
 
 enum Image { kPanel = 0, kBigKnob = 1, kTrimKnob = 2, kNeedles = 3, kOptionsPage = 4, kButton = 5 };
 
-enum Literal : std::int32_t {
-  kCourierNew = 10001,
-  kArial = 10002,
-  kFollowFormat = 10003,
-  kRiseFormat = 10004,
-  kLabelFont = 10005,
-  kFollowText = 190000,
-  kRiseText = 190001,
-};
+using leveler::kArial;
+using leveler::kCourierNew;
+using leveler::kFollowFormat;
+using leveler::kFollowText;
+using leveler::kLabelFont;
+using leveler::kRiseFormat;
+using leveler::kRiseText;
 
 // What the readout shows for a held gain of 0 or below: a detector driven
 // beyond what a double holds leaves a gain of 0, which has no level in dB.
@@ -73,6 +71,10 @@ void TQuonEffect::DoGfx() {
   panel.pointerButtons = MouseButtons;
   panel.pointerX = MouseX;
   panel.pointerY = MouseY;
+  panel.pointerKeys = MouseKeys;
+  panel.pointerWheel = MouseWheel;
+  MouseWheel = 0;
+  panel.runTime = Now();
   panel.colorR = panel.colorG = panel.colorB = 0;
   panel.colorA = 1;
   PenX = PenY = 0;
@@ -92,6 +94,15 @@ void TQuonEffect::DoGfx() {
   DrawOptionsPage();
   OptionsButton();
   DrawBuildLabel();
+  DrawValueHint();
+}
+
+bool TQuonEffect::DoWheelTarget(double x, double y) {
+  if (!leveler::Equals(panel.optionsOpen, 0)) return false;
+  for (const KnobPlacement& knob : kKnobs) {
+    if (leveler::Inside(x, y, knob.spec.x, knob.spec.y, knob.spec.w, knob.spec.h)) return true;
+  }
+  return false;
 }
 
 // The needle eases towards the gain reduction once per run; frames 1 (no

@@ -19,6 +19,17 @@ struct TKnobSpec {
 
 namespace leveler {
 
+// The literal strings the panel draws with (installed by the open hook).
+enum Literal : std::int32_t {
+  kCourierNew = 10001,
+  kArial = 10002,
+  kFollowFormat = 10003,
+  kRiseFormat = 10004,
+  kLabelFont = 10005,
+  kFollowText = 190000,
+  kRiseText = 190001,
+};
+
 // Arguments of the drawing services.
 constexpr std::int32_t kFilled = 1;        // shape style
 constexpr std::int32_t kPlainDrawing = 0;  // draw modes

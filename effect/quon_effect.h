@@ -132,15 +132,35 @@ struct TCheckBoxState {
   double hover;
 };
 
+// The wheel's gesture: notches on one knob close together are one edit for
+// the host. Slider 0 when none is open.
+struct TWheelGesture {
+  std::int32_t slider;
+  std::int64_t lastNotch;  // on the idle timer's clock
+};
+
+// The value shown beside the control the hand changes: while it changes
+// and for a while after. Slider 0 when none is shown.
+struct TValueHint {
+  std::int32_t slider;
+  std::int64_t touched;   // when the hand last held or changed it
+  double centreX, top;    // where the text goes
+};
+
 // The drawing section's own variables, used on the editor thread; only the
 // colour is also cleared by initialization, on the host's thread.
 struct TLevelerPanel {
   SharedDouble colorR, colorG, colorB, colorA;
   double pointerButtons, pointerX, pointerY;
+  double pointerKeys;   // the modifiers held now (MouseKeys)
+  double pointerWheel;  // notches turned since the last run
+  std::int64_t runTime;  // when this run started, on the idle timer's clock
   double controlsChanged, meterLevel, holdCount, readoutString;
   double optionsOpen, optionsLatch;
   std::array<TKnobState, 4> knobs;      // Gain, Peak, Comp/Lim, Emphasis
   std::array<TCheckBoxState, 3> boxes;  // Flat, Fat 1, Fat 2
+  TWheelGesture wheel;
+  TValueHint hint;
 
   void Reset() noexcept { *this = TLevelerPanel{}; }
 };
@@ -161,6 +181,12 @@ class TQuonEffect : public TQuon {
   void DoForgetHistory() override;
   void DoSerialize() override;
   void DoGfx() override;
+  // The wheel's gesture ends half a second after its last notch, or with
+  // the editor.
+  void DoIdle() override;
+  void DoEditorClose() override;
+  // The knobs take the wheel while they show.
+  bool DoWheelTarget(double x, double y) override;
 
   // The settings the signal path reads, from the slider values.
   void ComputeControls();
@@ -219,6 +245,13 @@ class TQuonEffect : public TQuon {
   // Tells a format adapter what the hand does to a slider
   // (plugin/panel_edits.h).
   void TellGesture(std::int32_t slider, bool begin, bool value, bool end);
+  // A change the wheel made to `slider`: part of the open wheel gesture
+  // when it is the same knob's, else of a new one.
+  void TellWheel(std::int32_t slider, bool changed);
+  void EndWheelGesture();
+  // The hand holds or changed `slider`: its value shows at (centreX, top).
+  void ShowHint(std::int32_t slider, double centreX, double top);
+  void DrawValueHint();
   void CheckBox(double x, double y, double size, double value, TCheckBoxState& box,
                 SharedDouble& selected);
   void SetFillColor();

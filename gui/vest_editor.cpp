@@ -86,6 +86,9 @@ bool CVeSTEditor::open(void* parentWindow) {
 }
 
 void CVeSTEditor::close() {
+  if (view != nullptr && plugin->callbacks.OnEditorClose != nullptr) {
+    plugin->callbacks.OnEditorClose(plugin);
+  }
   view = nullptr;
   AEffGUIEditor::close();
 }

@@ -34,6 +34,11 @@ CMouseEventResult CVeSTView::onMouseMoved(const CPoint& where, std::int32_t butt
   return kMouseEventHandled;
 }
 
+bool CVeSTView::onWheel(const CPoint& where, double distance, std::int32_t buttons) {
+  return plugin->callbacks.OnMouseWheel != nullptr &&
+         plugin->callbacks.OnMouseWheel(plugin, where.x, where.y, distance, buttons);
+}
+
 std::int32_t CVeSTView::onKeyDown(const VstKeyCode& key) {
   if (plugin->callbacks.OnKeyDown != nullptr) {
     plugin->callbacks.OnKeyDown(plugin, key.character, key.modifier, key.virt);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's only view: it covers the whole frame and passes every event,
 // unchanged, to the plug-in object's bridge entries, where the runtime
-// draws and reads the mouse.
+// draws and reads the mouse and the wheel.
 #pragma once
 
 #include "gui/toolkit/view.h"
@@ -20,6 +20,8 @@ class CVeSTView : public CView {
   CMouseEventResult onMouseDown(const CPoint& where, std::int32_t buttons) override;
   CMouseEventResult onMouseUp(const CPoint& where, std::int32_t buttons) override;
   CMouseEventResult onMouseMoved(const CPoint& where, std::int32_t buttons) override;
+  // Used where the runtime says the panel takes the wheel.
+  bool onWheel(const CPoint& where, double distance, std::int32_t buttons) override;
   std::int32_t onKeyDown(const VstKeyCode& key) override;
   std::int32_t onKeyUp(const VstKeyCode& key) override;
 

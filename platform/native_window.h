@@ -7,17 +7,22 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/pointer_protocol.h"
+
 namespace platform {
 
-// What the window reports. Pointer positions are in window pixels; button
-// bits: 2 left, 4 middle, 8 right, 16 Shift, 32 Control, 64 Alt, 256 and
-// 512 extra buttons, 1024 double click.
+// What the window reports. Pointer positions are in window pixels; buttons
+// and modifiers are the bits of platform/pointer_protocol.h.
 class NativeWindowClient {
  public:
   virtual void windowExposed(int x, int y, int width, int height) = 0;
   virtual void pointerPressed(double x, double y, std::int32_t buttons) = 0;
   virtual void pointerReleased(double x, double y, std::int32_t buttons) = 0;
   virtual void pointerMoved(double x, double y, std::int32_t buttons) = 0;
+  // The wheel turned by `notches` (pointer_protocol.h) over (x, y), with the
+  // buttons held and the modifiers. False when nothing there uses it: the
+  // window then leaves the event to the host's window.
+  virtual bool pointerWheeled(double x, double y, double notches, std::int32_t buttons) = 0;
   // The pointer capture ended without a release reaching the window: the
   // system or another program took the pointer or the keyboard, or the
   // window stopped showing. No release will follow.

@@ -61,13 +61,24 @@ void OnMouseDown(CVeST* host, double x, double y, std::int32_t buttons) noexcept
   Runtime(host).OnMouseDown(x, y, buttons);
 }
 
-void OnMouseUp(CVeST* host, double x, double y, std::int32_t) noexcept {
-  Runtime(host).OnMouseUp(x, y);
+void OnMouseUp(CVeST* host, double x, double y, std::int32_t buttons) noexcept {
+  Runtime(host).OnMouseUp(x, y, buttons);
 }
 
-void OnMouseMove(CVeST* host, double x, double y, std::int32_t) noexcept {
-  Runtime(host).OnMouseMove(x, y);
+void OnMouseMove(CVeST* host, double x, double y, std::int32_t buttons) noexcept {
+  Runtime(host).OnMouseMove(x, y, buttons);
 }
+
+// Only where the effect uses the wheel does it reach the runtime; elsewhere
+// the host's window gets it.
+bool OnMouseWheel(CVeST* host, double x, double y, double notches, std::int32_t buttons) noexcept {
+  TQuon& runtime = Runtime(host);
+  if (!Guarded(false, [&] { return runtime.DoWheelTarget(x, y); })) return false;
+  runtime.OnMouseWheel(x, y, notches, buttons);
+  return true;
+}
+
+void OnEditorClose(CVeST* host) noexcept { Guarded([&] { Runtime(host).DoEditorClose(); }); }
 
 std::int32_t GetVendorVersion(CVeST* host) noexcept { return Runtime(host).VendorVersion; }
 
@@ -150,6 +161,8 @@ VeSTCallbacks MakeVeSTCallbacks() noexcept {
   table.OnMouseDown = OnMouseDown;
   table.OnMouseUp = OnMouseUp;
   table.OnMouseMove = OnMouseMove;
+  table.OnMouseWheel = OnMouseWheel;
+  table.OnEditorClose = OnEditorClose;
   table.GetVendorVersion = GetVendorVersion;
   table.GetVendorString = GetVendorString;
   table.GetProductString = GetProductString;

@@ -8,7 +8,7 @@
 
 class TQuon;
 
-// The table of the 29 entries; the two key entries stay null.
+// The table of the 31 entries; the two key entries stay null.
 VeSTCallbacks MakeVeSTCallbacks() noexcept;
 
 // Makes the plug-in object around an effect the caller allocated and hands

@@ -20,6 +20,11 @@ struct VeSTCallbacks {
   void (*OnMouseDown)(CVeST* host, double x, double y, std::int32_t buttons) noexcept;
   void (*OnMouseUp)(CVeST* host, double x, double y, std::int32_t buttons) noexcept;
   void (*OnMouseMove)(CVeST* host, double x, double y, std::int32_t buttons) noexcept;
+  // True when the panel used the wheel at (x, y); `notches` up positive.
+  bool (*OnMouseWheel)(CVeST* host, double x, double y, double notches,
+                       std::int32_t buttons) noexcept;
+  // The editor's window is gone: what the hand left unfinished ends.
+  void (*OnEditorClose)(CVeST* host) noexcept;
   void (*OnKeyDown)(CVeST* host, std::int32_t character, std::uint8_t modifier,
                     std::uint8_t virtualKey) noexcept;
   void (*OnKeyUp)(CVeST* host, std::int32_t character, std::uint8_t modifier,
@@ -46,4 +51,4 @@ struct VeSTCallbacks {
                            std::uint8_t isPreset) noexcept;
 };
 
-static_assert(sizeof(VeSTCallbacks) == 29 * sizeof(void*), "the bridge has 29 entries");
+static_assert(sizeof(VeSTCallbacks) == 31 * sizeof(void*), "the bridge has 31 entries");

@@ -35,9 +35,16 @@ class TQuon : public CQuonMouse {
   // starts a plug-in afresh; a VST 2.4 resume keeps the history. Called
   // while no audio is processed. The base forgets the last frame.
   virtual void DoForgetHistory() { SampleChannels.fill(0.0); }
+  // Whether the effect's panel uses the wheel at (x, y), on the editor's
+  // thread; where it does not, the host's window gets the wheel.
+  virtual bool DoWheelTarget(double, double) { return false; }
+  // The editor's window closed, on the editor's thread.
+  virtual void DoEditorClose() {}
 
   // The idle timer's millisecond clock; tests replace it.
   void SetClock(MilliClock clock) noexcept { clock_ = clock; }
+  // Now, on the idle timer's clock.
+  std::int64_t Now() const noexcept { return clock_(); }
 
  private:
   void ResetDynamicState() noexcept;

@@ -146,6 +146,14 @@ void CFrame::mouseMoved(const CPoint& where, std::int32_t buttons) {
   }
 }
 
+// The wheel goes where a move would: to the view holding the pointer, else
+// the one under it.
+bool CFrame::mouseWheel(const CPoint& where, double distance, std::int32_t buttons) {
+  lastPointer_ = where;
+  CView* view = captured_ != nullptr ? captured_ : viewAt(where);
+  return view != nullptr && view->onWheel(where, distance, buttons);
+}
+
 // Forgotten before the window lets the pointer go, since a window may
 // report its own release of the capture as a capture lost.
 void CFrame::releaseCapture() noexcept {
@@ -188,6 +196,10 @@ void CFrame::pointerReleased(double x, double y, std::int32_t buttons) {
 
 void CFrame::pointerMoved(double x, double y, std::int32_t buttons) {
   mouseMoved({x / scale_, y / scale_}, buttons);
+}
+
+bool CFrame::pointerWheeled(double x, double y, double notches, std::int32_t buttons) {
+  return mouseWheel({x / scale_, y / scale_}, notches, buttons);
 }
 
 // A drag whose capture is lost ends as if the button came up where the

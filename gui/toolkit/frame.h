@@ -53,6 +53,8 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   void mouseDown(const CPoint& where, std::int32_t buttons);
   void mouseUp(const CPoint& where, std::int32_t buttons);
   void mouseMoved(const CPoint& where, std::int32_t buttons);
+  // True when a view used the wheel.
+  bool mouseWheel(const CPoint& where, double distance, std::int32_t buttons);
   std::int32_t onKeyDown(const VstKeyCode& key);
   std::int32_t onKeyUp(const VstKeyCode& key);
 
@@ -63,6 +65,7 @@ class CFrame : public CReferenceCounter, private platform::NativeWindowClient {
   void pointerPressed(double x, double y, std::int32_t buttons) override;
   void pointerReleased(double x, double y, std::int32_t buttons) override;
   void pointerMoved(double x, double y, std::int32_t buttons) override;
+  bool pointerWheeled(double x, double y, double notches, std::int32_t buttons) override;
   void pointerCaptureLost() override;
 
   void paint(const CRect& area);

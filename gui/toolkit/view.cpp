@@ -11,6 +11,8 @@ CMouseEventResult CView::onMouseUp(const CPoint&, std::int32_t) { return kMouseE
 
 CMouseEventResult CView::onMouseMoved(const CPoint&, std::int32_t) { return kMouseEventNotHandled; }
 
+bool CView::onWheel(const CPoint&, double, std::int32_t) { return false; }
+
 std::int32_t CView::onKeyDown(const VstKeyCode&) { return 0; }
 
 std::int32_t CView::onKeyUp(const VstKeyCode&) { return 0; }

@@ -7,22 +7,24 @@
 
 #include "gui/toolkit/geometry.h"
 #include "gui/toolkit/reference_counter.h"
+#include "platform/pointer_protocol.h"
 #include "plugin/vst/aeffect.h"
 
 class CDrawContext;
 class CFrame;
 
-// Mouse button and modifier bits as views receive them.
+// Mouse button and modifier bits as views receive them: the window's own
+// (platform/pointer_protocol.h), under the toolkit's names.
 enum CButtonState : std::int32_t {
-  kLButton = 2,
-  kMButton = 4,
-  kRButton = 8,
-  kShift = 16,
-  kControl = 32,
-  kAlt = 64,
-  kButton4 = 256,
-  kButton5 = 512,
-  kDoubleClick = 1024,
+  kLButton = platform::pointer::kLeft,
+  kMButton = platform::pointer::kMiddle,
+  kRButton = platform::pointer::kRight,
+  kShift = platform::pointer::kShift,
+  kControl = platform::pointer::kControl,
+  kAlt = platform::pointer::kAlt,
+  kButton4 = platform::pointer::kExtra1,
+  kButton5 = platform::pointer::kExtra2,
+  kDoubleClick = platform::pointer::kDoubleClick,
 };
 
 enum CMouseEventResult : std::int32_t {
@@ -43,6 +45,9 @@ class CView : public CReferenceCounter {
   virtual CMouseEventResult onMouseDown(const CPoint& where, std::int32_t buttons);
   virtual CMouseEventResult onMouseUp(const CPoint& where, std::int32_t buttons);
   virtual CMouseEventResult onMouseMoved(const CPoint& where, std::int32_t buttons);
+  // The wheel turned by `distance` notches (up positive) with the pointer at
+  // where; true when the view used it, false to leave it to the host.
+  virtual bool onWheel(const CPoint& where, double distance, std::int32_t buttons);
   // 1 when the key was handled.
   virtual std::int32_t onKeyDown(const VstKeyCode& key);
   virtual std::int32_t onKeyUp(const VstKeyCode& key);

@@ -5,33 +5,53 @@
 
 #include <cstdlib>
 
+#include "platform/pointer_protocol.h"
+
 namespace platform::x11 {
 
-static std::int32_t ModifierBits(unsigned state) noexcept {
+namespace {
+
+// The core protocol's numbers of the buttons beyond Button1 to Button5.
+constexpr unsigned kWheelUpButton = Button4;
+constexpr unsigned kWheelDownButton = Button5;
+constexpr unsigned kBackButton = 8;
+constexpr unsigned kForwardButton = 9;
+
+std::int32_t ModifierBits(unsigned state) noexcept {
   std::int32_t bits = 0;
-  if (state & ShiftMask) bits |= 16;
-  if (state & ControlMask) bits |= 32;
-  if (state & Mod1Mask) bits |= 64;
+  if (state & ShiftMask) bits |= pointer::kShift;
+  if (state & ControlMask) bits |= pointer::kControl;
+  if (state & Mod1Mask) bits |= pointer::kAlt;
   return bits;
 }
 
+}  // namespace
+
 std::int32_t ButtonBits(unsigned button, unsigned state) noexcept {
   switch (button) {
-    case 1: return 2 | ModifierBits(state);
-    case 2: return 4 | ModifierBits(state);
-    case 3: return 8 | ModifierBits(state);
-    case 8: return 256 | ModifierBits(state);
-    case 9: return 512 | ModifierBits(state);
+    case Button1: return pointer::kLeft | ModifierBits(state);
+    case Button2: return pointer::kMiddle | ModifierBits(state);
+    case Button3: return pointer::kRight | ModifierBits(state);
+    case kBackButton: return pointer::kExtra1 | ModifierBits(state);
+    case kForwardButton: return pointer::kExtra2 | ModifierBits(state);
     default: return 0;
   }
 }
 
 std::int32_t MotionBits(unsigned state) noexcept {
   std::int32_t bits = ModifierBits(state);
-  if (state & Button1Mask) bits |= 2;
-  if (state & Button2Mask) bits |= 4;
-  if (state & Button3Mask) bits |= 8;
+  if (state & Button1Mask) bits |= pointer::kLeft;
+  if (state & Button2Mask) bits |= pointer::kMiddle;
+  if (state & Button3Mask) bits |= pointer::kRight;
   return bits;
+}
+
+double WheelNotches(unsigned button) noexcept {
+  switch (button) {
+    case kWheelUpButton: return pointer::kNotchUp;
+    case kWheelDownButton: return -pointer::kNotchUp;
+    default: return 0.0;
+  }
 }
 
 bool DoubleClickDetector::press(unsigned button, unsigned long timeMs, int x, int y) noexcept {

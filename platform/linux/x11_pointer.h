@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// How X pointer events become the editor's button bits: buttons 1, 2, 3 are
-// left, middle and right (2, 4, 8), 8 and 9 the extra buttons (256, 512);
-// Shift, Control and Alt (Mod1) add 16, 32 and 64; a second press of the
-// same button soon after at nearly the same place adds 1024.
+// How X pointer events become the editor's pointer bits
+// (platform/pointer_protocol.h): buttons 1, 2, 3 are left, middle and right,
+// 8 and 9 the extra buttons; Shift, Control and Alt (Mod1) are the
+// modifiers; a second press of the same button soon after at nearly the same
+// place is a double click. Buttons 4 and 5 are the wheel's notches up and
+// down.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,9 @@ namespace platform::x11 {
 std::int32_t ButtonBits(unsigned button, unsigned state) noexcept;
 // Bits of a move: the buttons held and the modifiers.
 std::int32_t MotionBits(unsigned state) noexcept;
+// Notches of a press of button: one up or down for the vertical wheel's
+// buttons, 0 for every other button (the horizontal wheel's included).
+double WheelNotches(unsigned button) noexcept;
 
 class DoubleClickDetector {
  public:

@@ -17,6 +17,7 @@
 #include "platform/linux/x11_pointer.h"
 #include "platform/linux/xlib.h"
 #include "platform/native_window.h"
+#include "platform/pointer_protocol.h"
 
 namespace platform {
 namespace {
@@ -81,10 +82,10 @@ struct DestroyImage {
 class X11Window final : public NativeWindow {
  public:
   // Takes over the connection and the window made on it.
-  X11Window(std::unique_ptr<Display, CloseDisplay> connection, Window window, int width, int height,
-            NativeWindowClient& client)
-      : x_(*connection.get_deleter().x), display_(std::move(connection)), window_(window),
-        width_(width), height_(height), client_(client) {
+  X11Window(std::unique_ptr<Display, CloseDisplay> connection, Window parent, Window window,
+            int width, int height, NativeWindowClient& client)
+      : x_(*connection.get_deleter().x), display_(std::move(connection)), parent_(parent),
+        window_(window), width_(width), height_(height), client_(client) {
     XWindowAttributes attributes{};
     x_.XGetWindowAttributes(display(), window_, &attributes);
     red_ = Channel(attributes.visual->red_mask);
@@ -197,11 +198,7 @@ class X11Window final : public NativeWindow {
                               event.xexpose.height);
         break;
       case ButtonPress: pressed(event.xbutton); break;
-      case ButtonRelease: {
-        const std::int32_t bits = x11::ButtonBits(event.xbutton.button, event.xbutton.state);
-        if (bits != 0) client_.pointerReleased(event.xbutton.x, event.xbutton.y, bits);
-        break;
-      }
+      case ButtonRelease: released(event.xbutton); break;
       case MotionNotify:
         client_.pointerMoved(event.xmotion.x, event.xmotion.y, x11::MotionBits(event.xmotion.state));
         break;
@@ -237,14 +234,50 @@ class X11Window final : public NativeWindow {
   }
 
   void pressed(const XButtonEvent& press) {
+    const double notches = x11::WheelNotches(press.button);
+    if (notches != 0.0) {
+      wheelForwarded_ = !client_.pointerWheeled(press.x, press.y, notches,
+                                                x11::MotionBits(press.state));
+      if (wheelForwarded_) forward(press);
+      return;
+    }
     std::int32_t bits = x11::ButtonBits(press.button, press.state);
-    if (bits == 0) return;  // the wheel
-    if (doubleClicks_.press(press.button, press.time, press.x, press.y)) bits |= 1024;
+    if (bits == 0) return;
+    if (doubleClicks_.press(press.button, press.time, press.x, press.y)) {
+      bits |= pointer::kDoubleClick;
+    }
     client_.pointerPressed(press.x, press.y, bits);
+  }
+
+  void released(const XButtonEvent& release) {
+    if (x11::WheelNotches(release.button) != 0.0) {
+      if (wheelForwarded_) forward(release);
+      return;
+    }
+    const std::int32_t bits = x11::ButtonBits(release.button, release.state);
+    if (bits != 0) client_.pointerReleased(release.x, release.y, bits);
+  }
+
+  // A wheel event the panel does not use goes to the host's window, as it
+  // would had this window not asked for button events, so that the host's
+  // own scrolling under the editor keeps working.
+  void forward(const XButtonEvent& event) {
+    XEvent copy{};
+    copy.xbutton = event;
+    copy.xbutton.window = parent_;
+    const long mask = event.type == ButtonPress ? ButtonPressMask : ButtonReleaseMask;
+    ErrorTrap trap(x_, display());  // the host may have destroyed its window
+    Window child = None;
+    x_.XTranslateCoordinates(display(), window_, parent_, event.x, event.y, &copy.xbutton.x,
+                             &copy.xbutton.y, &child);
+    copy.xbutton.subwindow = child;
+    x_.XSendEvent(display(), parent_, True, mask, &copy);
+    trap.failed();
   }
 
   const x11::Xlib& x_;
   std::unique_ptr<Display, CloseDisplay> display_;
+  Window parent_;
   Window window_;
   int width_;
   int height_;
@@ -259,6 +292,7 @@ class X11Window final : public NativeWindow {
   x11::DoubleClickDetector doubleClicks_;
   bool grabbed_ = false;
   unsigned long grabSerial_ = 0;
+  bool wheelForwarded_ = false;  // the last wheel press went to the host's window
 };
 
 }  // namespace
@@ -287,7 +321,8 @@ std::unique_ptr<NativeWindow> CreateChildWindow(void* parent, int width, int hei
     if (trap.failed()) return nullptr;
   }
   x->XFlush(display.get());
-  return std::make_unique<X11Window>(std::move(display), window, width, height, client);
+  return std::make_unique<X11Window>(std::move(display), parentWindow, window, width, height,
+                                     client);
 }
 
 }  // namespace platform

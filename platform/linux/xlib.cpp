@@ -40,6 +40,8 @@ class LoadedXlib {
            resolve(f.XCreateGC, "XCreateGC") && resolve(f.XFreeGC, "XFreeGC") &&
            resolve(f.XCreateImage, "XCreateImage") && resolve(f.XPutImage, "XPutImage") &&
            resolve(f.XGrabPointer, "XGrabPointer") && resolve(f.XUngrabPointer, "XUngrabPointer") &&
+           resolve(f.XTranslateCoordinates, "XTranslateCoordinates") &&
+           resolve(f.XSendEvent, "XSendEvent") &&
            resolve(f.XResourceManagerString, "XResourceManagerString") &&
            resolve(f.XrmInitialize, "XrmInitialize") &&
            resolve(f.XrmGetStringDatabase, "XrmGetStringDatabase") &&

@@ -29,6 +29,8 @@ struct Xlib {
   decltype(&::XPutImage) XPutImage;
   decltype(&::XGrabPointer) XGrabPointer;
   decltype(&::XUngrabPointer) XUngrabPointer;
+  decltype(&::XTranslateCoordinates) XTranslateCoordinates;
+  decltype(&::XSendEvent) XSendEvent;
   decltype(&::XResourceManagerString) XResourceManagerString;
   decltype(&::XrmInitialize) XrmInitialize;
   decltype(&::XrmGetStringDatabase) XrmGetStringDatabase;

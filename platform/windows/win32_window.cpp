@@ -163,6 +163,7 @@ class Win32Window final : public NativeWindow {
       case WM_MOUSEMOVE:
         client_.pointerMoved(x, y, win32::MotionBits(wParam, AltDown()));
         return 0;
+      case WM_MOUSEWHEEL: return wheeled(wParam, lParam);
       case WM_CAPTURECHANGED:
         // Another window took the pointer (a host dialog, Alt-Tab), or ours
         // let it go after a release, which the frame already knows of.
@@ -177,6 +178,16 @@ class Win32Window final : public NativeWindow {
         return 0;
       default: return DefWindowProcA(window_, message, wParam, lParam);
     }
+  }
+
+  // The wheel's position is on the screen. What the panel does not use is
+  // left to the system, which hands it to the host's window.
+  LRESULT wheeled(WPARAM wParam, LPARAM lParam) {
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(window_, &point);
+    const std::int32_t buttons = win32::MotionBits(GET_KEYSTATE_WPARAM(wParam), AltDown());
+    if (client_.pointerWheeled(point.x, point.y, win32::WheelNotches(wParam), buttons)) return 0;
+    return DefWindowProcA(window_, WM_MOUSEWHEEL, wParam, lParam);
   }
 
   // Shows the pixels held now, and lets the frame draw the area afresh.

@@ -83,6 +83,23 @@ void DragUp(const AEffect* effect, double x, double y, double up) {
   for (double moved = kStep; moved <= up; moved += kStep) MoveTo(effect, x, y - moved);
 }
 
+void WheelAt(const AEffect* effect, double x, double y, double notches) {
+  EditorOf(effect).view->onWheel({x, y}, notches, 0);
+  DrawEditor(effect);
+}
+
+namespace {
+
+// Read by the editor's thread only, which is the test's.
+std::int64_t manualNow = 0;
+std::int64_t ManualNow() { return manualNow; }
+
+}  // namespace
+
+void UseManualClock(const AEffect* effect) { EffectOf(effect).SetClock(&ManualNow); }
+
+void AdvanceClock(std::int64_t milliseconds) { manualNow += milliseconds; }
+
 testing::AssertionResult ControlsFollowSliders(TQuonEffect& effect) {
   const std::vector<double> before = Settings(effect.controls);
   effect.DoSlider();

@@ -42,6 +42,12 @@ void PressAt(const AEffect* effect, double x, double y, std::int32_t buttons);
 void ReleaseAt(const AEffect* effect, double x, double y);
 // A rest over (x, y), a press, and a drag up by `up` pixels in steps of 10.
 void DragUp(const AEffect* effect, double x, double y, double up);
+// The wheel turned by `notches` (up positive) over (x, y), then one draw.
+void WheelAt(const AEffect* effect, double x, double y, double notches);
+
+// The effect's idle timer on a clock that moves only when the test says.
+void UseManualClock(const AEffect* effect);
+void AdvanceClock(std::int64_t milliseconds);
 
 // A stereo signal of `frames` frames, and one rendered output.
 struct Stereo {

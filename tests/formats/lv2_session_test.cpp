@@ -214,6 +214,35 @@ TEST_F(Lv2Session, ADragWhoseWritesTheHostEchoesMovesTheKnobOnce) {
   plugin->instance().closeEditor();
 }
 
+// Quick notches on Gain are one touch, their writes and one release, half a
+// second after the last notch; the wheel over Peak then is a gesture of its
+// own, ended when the editor closes.
+TEST_F(Lv2Session, WheelNotchesAreOneTouchAndEndWithTheEditor) {
+  ports[kGain] = 3;
+  plugin->Run(kBlock);
+  ASSERT_TRUE(plugin->instance().openEditor(nullptr));
+  const AEffect* effect = plugin->instance().effect();
+  UseManualClock(effect);
+  for (int notch = 0; notch < 5; ++notch) {
+    WheelAt(effect, 94, 250, 1);
+    AdvanceClock(100);
+    plugin->instance().idleEditor();
+  }
+  AdvanceClock(500);
+  plugin->instance().idleEditor();
+  EXPECT_FLOAT_EQ(host.written[kGain], 3.5f);
+  const std::vector<std::string> gain = {"touch 1", "write 1", "write 1", "write 1",
+                                         "write 1", "write 1", "release 1"};
+  EXPECT_EQ(host.Calls(), gain);
+
+  WheelAt(effect, 305, 250, -0.5);  // Peak, half a notch down
+  plugin->instance().closeEditor();
+  std::vector<std::string> expected = gain;
+  expected.insert(expected.end(), {"touch 0", "write 0", "release 0"});
+  EXPECT_EQ(host.Calls(), expected);
+  EXPECT_FLOAT_EQ(host.written[0], 4.95f);
+}
+
 // Thirty seconds of port automation (values off the steps, as a ramp gives
 // them) with the running plug-in's editor open, idled every 16 ms and drawn
 // 30 times a second as a host paces them: no touch, no port write.

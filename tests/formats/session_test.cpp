@@ -292,6 +292,42 @@ TEST(Session, Vst3EchoesOfAGestureLeaveTheDragAsTheHandMadeIt) {
   vst3.Instance().closeEditor();
 }
 
+// Notches close together are one gesture, ended by the editor's idle half a
+// second after the last; a drag after it is a gesture of its own.
+TEST(Session, Vst3WheelNotchesAndADragAreOneGestureEach) {
+  const Vst3 vst3;
+  vst3.Start(48000.0, kBlock);
+  ASSERT_TRUE(vst3.Instance().openEditor(nullptr));
+  const AEffect* effect = vst3.Instance().effect();
+  UseManualClock(effect);
+  MoveTo(effect, 94, 250);  // Gain
+  for (int notch = 0; notch < 3; ++notch) {
+    WheelAt(effect, 94, 250, 1);
+    AdvanceClock(300);
+    vst3.Instance().idleEditor();
+  }
+  EXPECT_EQ(vst3.HandlerCalls().size(), 4u);  // begin and three values: the hand may go on
+  AdvanceClock(200);
+  vst3.Instance().idleEditor();
+  const std::vector<HandlerCall> wheel = vst3.HandlerCalls();
+  const std::vector<char> kinds = {'b', 'p', 'p', 'p', 'e'};
+  ASSERT_EQ(wheel.size(), kinds.size());
+  for (std::size_t i = 0; i < wheel.size(); ++i) {
+    EXPECT_EQ(wheel[i].kind, kinds[i]) << i;
+    EXPECT_EQ(wheel[i].parameter, 1) << i;
+  }
+  EXPECT_NEAR(wheel[3].value, 0.03, 1e-6);  // the panel tells floats
+
+  DragUp(effect, 94, 250, 20);
+  ReleaseAt(effect, 94, 230);
+  const std::vector<HandlerCall> all = vst3.HandlerCalls();
+  ASSERT_GT(all.size(), wheel.size() + 2);
+  EXPECT_EQ(all[wheel.size()], (HandlerCall{'b', 1, 0}));
+  EXPECT_EQ(all.back(), (HandlerCall{'e', 1, 0}));
+  EXPECT_NEAR(all[all.size() - 2].value, 0.13, 1e-6);
+  vst3.Instance().closeEditor();
+}
+
 // Closing the editor in the middle of a drag ends the gesture.
 TEST(Session, ClosingTheEditorEndsAGestureTheHandLeftOpen) {
   const Vst3 vst3;

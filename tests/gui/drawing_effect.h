@@ -15,8 +15,10 @@
 class DrawingEffect : public TQuon {
  public:
   std::function<void(DrawingEffect&)> draw;
+  std::function<bool(double x, double y)> wheelTarget;  // none: the wheel is not used
   int draws = 0;
   int idles = 0;
+  int editorCloses = 0;
 
   void DoGfx() override {
     ++draws;
@@ -26,6 +28,8 @@ class DrawingEffect : public TQuon {
     ++idles;
     TQuon::DoIdle();
   }
+  bool DoWheelTarget(double x, double y) override { return wheelTarget && wheelTarget(x, y); }
+  void DoEditorClose() override { ++editorCloses; }
 };
 
 class DrawingPlugin {

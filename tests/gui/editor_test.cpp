@@ -107,6 +107,57 @@ TEST(ViewMouseTest, MovesKeepThePressAndAReleaseClearsIt) {
   EXPECT_EQ(p.effect->MouseY, 8.0);
 }
 
+// The press keeps its bits until the release; the modifiers are those of
+// the latest event, so a drag can change with them.
+TEST(ViewMouseTest, EveryEventSaysWhichModifiersAreHeld) {
+  DrawingPlugin p;
+  p.dispatch(effEditOpen);
+  CVeSTView& view = *p.editor().view;
+  view.onMouseDown({5, 6}, kLButton);
+  EXPECT_EQ(p.effect->MouseKeys, 0.0);
+  view.onMouseMoved({5, 7}, kLButton | kShift);
+  EXPECT_EQ(p.effect->MouseKeys, 8.0);
+  EXPECT_EQ(p.effect->MouseButtons, 1.0);
+  view.onMouseMoved({5, 8}, kLButton | kControl | kAlt);
+  EXPECT_EQ(p.effect->MouseKeys, 4.0 + 16.0);
+  view.onMouseUp({5, 8}, kLButton | kShift);
+  EXPECT_EQ(p.effect->MouseKeys, 8.0);
+  EXPECT_EQ(p.effect->MouseButtons, 0.0);
+}
+
+// The runtime takes the wheel only where the effect uses it; there the
+// notches, whole or parts, add up until the drawing section takes them.
+TEST(ViewMouseTest, TheWheelReachesTheRuntimeOnlyWhereTheEffectUsesIt) {
+  DrawingPlugin p;
+  p.dispatch(effEditOpen);
+  CVeSTView& view = *p.editor().view;
+  EXPECT_FALSE(view.onWheel({5, 6}, 1, 0));
+  EXPECT_EQ(p.effect->MouseWheel, 0.0);
+  EXPECT_EQ(p.effect->MouseX, 0.0);
+
+  p.effect->wheelTarget = [](double x, double) { return x < 100; };
+  EXPECT_FALSE(view.onWheel({150, 6}, 1, 0));
+  EXPECT_TRUE(view.onWheel({5, 6}, 1, 0));
+  EXPECT_TRUE(view.onWheel({7, 8}, 0.25, kShift));
+  EXPECT_TRUE(view.onWheel({7, 8}, -0.5, kShift));
+  EXPECT_EQ(p.effect->MouseWheel, 0.75);
+  EXPECT_EQ(p.effect->MouseX, 7.0);
+  EXPECT_EQ(p.effect->MouseY, 8.0);
+  EXPECT_EQ(p.effect->MouseKeys, 8.0);
+  EXPECT_EQ(p.effect->MouseButtons, 0.0);
+}
+
+// Closing the editor tells the runtime once, and only an open one.
+TEST(EditorTest, ClosingTheEditorTellsTheRuntime) {
+  DrawingPlugin p;
+  p.dispatch(effEditClose);
+  EXPECT_EQ(p.effect->editorCloses, 0);
+  p.dispatch(effEditOpen);
+  p.dispatch(effEditClose);
+  p.dispatch(effEditClose);
+  EXPECT_EQ(p.effect->editorCloses, 1);
+}
+
 TEST(ViewMouseTest, MouseEventsRaiseTheFrameRateToThirty) {
   DrawingPlugin p;
   p.dispatch(effEditOpen);

@@ -13,6 +13,8 @@
 #include "support/recording_view.h"
 #include "support/x11_host_window.h"
 
+#include <X11/keysym.h>
+
 namespace {
 
 class WindowTest : public testing::Test {
@@ -132,6 +134,57 @@ TEST_F(WindowTest, AQuickSecondClickIsADoubleClick) {
     if (e.kind == 'd') presses.push_back(e.buttons);
   }
   EXPECT_EQ(presses, (std::vector<std::int32_t>{kRButton, kRButton | kDoubleClick}));
+}
+
+// Buttons 4 and 5 are the wheel: a notch each, with the modifiers held,
+// never a press.
+TEST_F(WindowTest, WheelNotchesReachTheViewWithTheModifiersHeld) {
+  ASSERT_TRUE(idleUntil([&] { return pixelAt(20, 20) == 0xFF0000; }));
+  pointer(30, 40);
+  host_.Wheel(true);
+  host_.Key(XK_Shift_L, true);
+  host_.Wheel(false);
+  host_.Key(XK_Shift_L, false);
+  const auto wheels = [&] {
+    std::vector<MouseEvent> seen;
+    for (const MouseEvent& e : log_) {
+      if (e.kind == 'w') seen.push_back(e);
+      EXPECT_NE(e.kind, 'd');
+    }
+    return seen;
+  };
+  ASSERT_TRUE(idleUntil([&] { return wheels().size() == 2; }));
+  const std::vector<MouseEvent> seen = wheels();
+  EXPECT_EQ(seen[0].distance, 1.0);
+  EXPECT_EQ(seen[0].buttons, 0);
+  EXPECT_EQ(seen[0].where.x, 30);
+  EXPECT_EQ(seen[0].where.y, 40);
+  EXPECT_EQ(seen[1].distance, -1.0);
+  EXPECT_EQ(seen[1].buttons, kShift);
+}
+
+// Where the editor does not use the wheel, the host's window gets it, so
+// the host's own scrolling works over the editor; where it does, not.
+TEST_F(WindowTest, AWheelTheViewDoesNotUseGoesToTheHostWindow) {
+  ASSERT_TRUE(idleUntil([&] { return pixelAt(20, 20) == 0xFF0000; }));
+  host_.ListenForPresses();
+  pointer(30, 40);
+  view_->usesWheel = false;
+  host_.Wheel(false);
+  std::vector<unsigned> heard;
+  ASSERT_TRUE(idleUntil([&] {
+    for (unsigned b : host_.PressesHeard()) heard.push_back(b);
+    return !heard.empty();
+  }));
+  EXPECT_EQ(heard, std::vector<unsigned>{Button5});
+
+  view_->usesWheel = true;
+  host_.Wheel(true);
+  ASSERT_TRUE(idleUntil([&] {
+    return std::count_if(log_.begin(), log_.end(), [](const MouseEvent& e) { return e.kind == 'w'; }) == 2;
+  }));
+  XSync(host_.display(), False);
+  EXPECT_TRUE(host_.PressesHeard().empty());
 }
 
 TEST_F(WindowTest, ReleasingTheFrameDestroysTheChildWindow) {

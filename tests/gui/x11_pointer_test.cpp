@@ -8,6 +8,7 @@
 using platform::x11::ButtonBits;
 using platform::x11::DoubleClickDetector;
 using platform::x11::MotionBits;
+using platform::x11::WheelNotches;
 
 struct ButtonCase {
   unsigned button;
@@ -34,6 +35,13 @@ TEST(MotionBitsTest, ReportsHeldButtonsAndModifiers) {
   EXPECT_EQ(MotionBits(0), 0);
   EXPECT_EQ(MotionBits(Button1Mask | ShiftMask), 2 | 16);
   EXPECT_EQ(MotionBits(Button2Mask | Button3Mask | Mod1Mask), 4 | 8 | 64);
+}
+
+// The vertical wheel only; the horizontal one (6, 7) the panel leaves alone.
+TEST(WheelNotchesTest, ButtonsFourAndFiveAreANotchUpAndDown) {
+  EXPECT_EQ(WheelNotches(4), 1.0);
+  EXPECT_EQ(WheelNotches(5), -1.0);
+  for (unsigned other : {1u, 2u, 3u, 6u, 7u, 8u, 9u}) EXPECT_EQ(WheelNotches(other), 0.0) << other;
 }
 
 TEST(DoubleClickTest, SecondQuickPressNearbyIsADoubleClick) {

@@ -4,7 +4,9 @@
 // limiter lamp, and the options page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -290,6 +292,39 @@ TEST_P(ScaledPanelTest, TheOptionsPageCoversThePanel) {
   EXPECT_TRUE(ShowsImage(rendered, "opt.png", {0, 30, 400, 150}, scale()));
   EXPECT_TRUE(ShowsImage(rendered, "opt.png", {0, 210, 400, 330}, scale()));
   EXPECT_FALSE(ShowsImage(rendered, "opt.png", {375, 15, 387, 27}, scale()));
+}
+
+// The idle timer's clock, moved by the test alone.
+std::int64_t manualNow = 0;
+std::int64_t ManualNow() { return manualNow; }
+
+bool SamePixels(const CPixelBuffer& a, const CPixelBuffer& b) {
+  return a.width() == b.width() && a.height() == b.height() &&
+         std::equal(a.data(), a.data() + std::size_t{4} * a.width() * a.height(), b.data());
+}
+
+// While Gain is held its value shows below it, in the panel's font at the
+// scale, over the artwork, which stays where it is; a second after the
+// release the panel is drawn exactly as before.
+TEST_P(ScaledPanelTest, AHeldKnobShowsItsValueUntilASecondAfterTheRelease) {
+  const CRect belowGain{60, 309, 130, 322};
+  p_.Leveler().SetClock(&ManualNow);
+  manualNow = 0;
+  p_.Leveler().state.meterGain = 1;
+  p_.SetParameter(1, 0.25f);
+  p_.Move(94, 250);
+  const CPixelBuffer atRest = p_.Draw();
+  ASSERT_TRUE(ShowsImage(atRest, "bg.png", belowGain, scale()));
+  p_.Press(94, 250);
+  const CPixelBuffer held = p_.Draw();
+  EXPECT_FALSE(ShowsImage(held, "bg.png", belowGain, scale()));
+  EXPECT_EQ(FramesShown(held, kGainKnob, AreaOf(kGainKnob), scale()), Frames{25});
+  EXPECT_TRUE(ShowsImage(held, "bg.png", {0, 40, 80, 150}, scale()));
+  p_.Release(94, 250);
+  manualNow = 999;
+  EXPECT_FALSE(ShowsImage(p_.Draw(), "bg.png", belowGain, scale()));
+  manualNow = 1000;
+  EXPECT_TRUE(SamePixels(p_.Draw(), atRest));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledPanelTest, testing::Values(1.5, 2.0),

@@ -14,6 +14,7 @@
 #include "gui/toolkit/frame.h"
 #include "panel_plugin.h"
 #include "synthetic_input.h"
+#include "window_pixels.h"
 
 namespace {
 
@@ -59,42 +60,7 @@ class ScaledWin32WindowTest : public testing::Test {
     synthetic::MovePointer(editor(), Pixels(x), Pixels(y));
   }
 
-  // What the editor's window shows, read back through a 32-bit DIB.
-  CPixelBuffer screenshot() const {
-    RECT client{};
-    GetClientRect(editor(), &client);
-    const int width = client.right, height = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC window = GetDC(editor());
-    HDC memory = CreateCompatibleDC(window);
-    HBITMAP dib = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, dib);
-    BitBlt(memory, 0, 0, width, height, window, 0, 0, SRCCOPY);
-    CPixelBuffer pixels(width, height);
-    const auto* bgra = static_cast<const std::uint8_t*>(bits);
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const std::uint8_t* in = bgra + (static_cast<std::size_t>(y) * width + x) * 4;
-        std::uint8_t* out = pixels.pixel(x, y);
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-        out[3] = 255;
-      }
-    }
-    SelectObject(memory, previous);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(editor(), window);
-    return pixels;
-  }
+  CPixelBuffer screenshot() const { return WindowPixels(editor()); }
 
   // Stands in for the host's window, large enough for the editor at 2x.
   HWND host_ = CreateWindowExA(0, "STATIC", "host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <thread>
+#include <vector>
 
 class X11HostWindow {
  public:
@@ -66,6 +67,29 @@ class X11HostWindow {
   void Button(unsigned number, bool press) const {
     XTestFakeButtonEvent(display_, number, press, CurrentTime);
     XSync(display_, False);
+  }
+  // One notch of the wheel, up or down: a click of button 4 or 5.
+  void Wheel(bool up) const {
+    Button(up ? Button4 : Button5, true);
+    Button(up ? Button4 : Button5, false);
+  }
+  void Key(KeySym key, bool press) const {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), press, CurrentTime);
+    XSync(display_, False);
+  }
+  // The host window hears of presses on it from now on.
+  void ListenForPresses() const {
+    XSelectInput(display_, window_, ButtonPressMask);
+    XSync(display_, False);
+  }
+  // The buttons of the presses the host window heard of, oldest first.
+  std::vector<unsigned> PressesHeard() const {
+    std::vector<unsigned> buttons;
+    XEvent event;
+    while (XCheckTypedWindowEvent(display_, window_, ButtonPress, &event)) {
+      buttons.push_back(event.xbutton.button);
+    }
+    return buttons;
   }
 
   // What a host does to its window, and a window switcher to the keyboard.

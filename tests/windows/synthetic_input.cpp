@@ -41,4 +41,17 @@ void Key(WORD virtualKey, bool press) {
   Send(input);
 }
 
+LRESULT Move(HWND window, int x, int y, WORD keys) {
+  const LPARAM lParam = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
+  return SendMessageA(window, WM_MOUSEMOVE, keys, lParam);
+}
+
+LRESULT Wheel(HWND window, int x, int y, int delta, WORD keys) {
+  POINT point{x, y};
+  ClientToScreen(window, &point);  // the message carries screen positions
+  const WPARAM wParam = MAKEWPARAM(keys, static_cast<WORD>(static_cast<short>(delta)));
+  const LPARAM lParam = MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+  return SendMessageA(window, WM_MOUSEWHEEL, wParam, lParam);
+}
+
 }  // namespace synthetic

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "gui/toolkit/draw_context.h"
@@ -77,6 +78,12 @@ class Win32WindowTest : public testing::Test {
     return std::count_if(log_.begin(), log_.end(), [](const MouseEvent& e) { return e.kind == 'u'; });
   }
   bool shown() { return idleUntil([&] { return pixelAt(20, 20) == kRed; }); }
+  std::vector<MouseEvent> wheels() const {
+    std::vector<MouseEvent> seen;
+    std::copy_if(log_.begin(), log_.end(), std::back_inserter(seen),
+                 [](const MouseEvent& e) { return e.kind == 'w'; });
+    return seen;
+  }
 
   HWND parent_ = nullptr;
   CFrame* frame_ = nullptr;
@@ -199,6 +206,47 @@ TEST_F(Win32WindowTest, ButtonsAndModifiersGiveTheirBits) {
     EXPECT_EQ(pressBits(), std::vector<std::int32_t>{c.bits});
     EXPECT_EQ(log_.back().buttons, c.bits);
   }
+}
+
+// WHEEL_DELTA is a notch; a high-resolution wheel's smaller deltas are parts
+// of one, none lost.
+TEST_F(Win32WindowTest, WheelMessagesReachTheViewInNotchesWithTheKeysHeld) {
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(synthetic::Wheel(child(), 30, 40, WHEEL_DELTA), 0);
+  EXPECT_EQ(synthetic::Wheel(child(), 50, 60, -WHEEL_DELTA / 4, MK_SHIFT), 0);
+  const std::vector<MouseEvent> seen = wheels();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].distance, 1.0);
+  EXPECT_EQ(seen[0].buttons, 0);
+  EXPECT_EQ(seen[0].where.x, 30);
+  EXPECT_EQ(seen[0].where.y, 40);
+  EXPECT_EQ(seen[1].distance, -0.25);
+  EXPECT_EQ(seen[1].buttons, kShift);
+  EXPECT_EQ(seen[1].where.x, 50);
+}
+
+// What the view does not use goes to the host's window, whose own scrolling
+// then works over the editor.
+TEST_F(Win32WindowTest, AWheelTheViewDoesNotUseGoesToTheHostWindow) {
+  static int heard = 0;
+  static WNDPROC hostProcedure = nullptr;
+  heard = 0;
+  hostProcedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(parent_, GWLP_WNDPROC));
+  const auto listen = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_MOUSEWHEEL) ++heard;
+    return CallWindowProcA(hostProcedure, window, message, wParam, lParam);
+  };
+  SetWindowLongPtrA(parent_, GWLP_WNDPROC,
+                    reinterpret_cast<LONG_PTR>(static_cast<WNDPROC>(listen)));
+  ASSERT_TRUE(shown());
+  view_->usesWheel = false;
+  synthetic::Wheel(child(), 30, 40, WHEEL_DELTA);
+  EXPECT_EQ(heard, 1);
+  view_->usesWheel = true;
+  synthetic::Wheel(child(), 30, 40, WHEEL_DELTA);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(wheels().size(), 2u);
+  SetWindowLongPtrA(parent_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostProcedure));
 }
 
 TEST_F(Win32WindowTest, ReleasingTheFrameDestroysTheChildWindow) {
