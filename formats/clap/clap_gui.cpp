@@ -16,6 +16,11 @@ Result OnEditor(const clap::Plugin* plugin, Result neutral, Body body) noexcept 
   return self == nullptr ? neutral : Guarded(neutral, [&] { return body(self->editor()); });
 }
 
+template <typename Body>
+void OnEditor(const clap::Plugin* plugin, Body body) noexcept {
+  if (ClapPlugin* self = ClapPlugin::Of(plugin)) Guarded([&] { body(self->editor()); });
+}
+
 bool IsApiSupported(const clap::Plugin*, const char* api, bool floating) noexcept {
   return ClapEditor::Supports(api, floating);
 }
@@ -32,10 +37,7 @@ bool Create(const clap::Plugin* plugin, const char* api, bool floating) noexcept
 }
 
 void Destroy(const clap::Plugin* plugin) noexcept {
-  OnEditor(plugin, false, [](ClapEditor& e) {
-    e.destroy();
-    return true;
-  });
+  OnEditor(plugin, [](ClapEditor& e) { e.destroy(); });
 }
 
 bool SetScale(const clap::Plugin* plugin, double scale) noexcept {
@@ -71,17 +73,11 @@ bool ShowOrHide(const clap::Plugin* plugin) noexcept {
 
 #if !defined(_WIN32)
 void OnFd(const clap::Plugin* plugin, int fd, std::uint32_t) noexcept {
-  OnEditor(plugin, false, [&](ClapEditor& e) {
-    e.onFd(fd);
-    return true;
-  });
+  OnEditor(plugin, [&](ClapEditor& e) { e.onFd(fd); });
 }
 
 void OnTimer(const clap::Plugin* plugin, clap::Id timer) noexcept {
-  OnEditor(plugin, false, [&](ClapEditor& e) {
-    e.onTimer(timer);
-    return true;
-  });
+  OnEditor(plugin, [&](ClapEditor& e) { e.onTimer(timer); });
 }
 #endif
 
