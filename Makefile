@@ -34,12 +34,12 @@ CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEFT_WERROR=$(WERROR)
 
 all: plugin
 
-# The Linux plug-ins (VST 2.4, VST3, LV2) and zeft-host alone, with no
+# The Linux plug-ins (VST 2.4, VST3, LV2, CLAP) and zeft-host alone, with no
 # tests: what a user needs.
 plugin:
 	@scripts/install-deps.sh demo
 	@$(CONFIGURE) -B $(RELEASE) -DZEFT_BUILD_TESTS=OFF -DZEFT_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(RELEASE) -j$(JOBS) --target ZEFT ZEFT_vst3 ZEFT_lv2 zeft-host
+	@cmake --build $(RELEASE) -j$(JOBS) --target ZEFT ZEFT_vst3 ZEFT_lv2 ZEFT_clap zeft-host
 
 # The Linux tree with its tests, then the Windows plug-in.
 build:
@@ -146,7 +146,7 @@ demo: plugin
 	@echo "Pictures: out/demo-plot.png (levels and gain reduction over time)," \
 	  "out/demo-editor.png (the editor after the piece), out/demo-editor@2x.png (the same at 2x)"
 
-# The plug-in into $(PREFIX)/lib/vst, zeft-host, its man page and the
+# The plug-ins into $(PREFIX)/lib/vst, vst3, lv2 and clap, zeft-host, its man page and the
 # documents, stripped; what goes where is in scripts/release/contents.sh.
 install: plugin
 	@scripts/release/install.sh install $(RELEASE) "$(DESTDIR)$(PREFIX)"
@@ -158,7 +158,7 @@ uninstall:
 dist: plugin
 	@scripts/install-deps.sh demo windows release
 	@$(CONFIGURE) -B $(WINDOWS_RELEASE) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-mingw64.cmake >/dev/null
-	@cmake --build $(WINDOWS_RELEASE) -j$(JOBS) --target ZEFT ZEFT_vst3
+	@cmake --build $(WINDOWS_RELEASE) -j$(JOBS) --target ZEFT ZEFT_vst3 ZEFT_clap
 	@scripts/release/dist.sh $(RELEASE) $(WINDOWS_RELEASE) $(DIST)
 
 # $(DIST)/zeft_$(VERSION)_amd64.deb.

@@ -18,7 +18,8 @@ ClapPlugin::ClapPlugin(const clap::Host* host)
     : plugin_{&ClapDescriptor(), this,           &Init,        &Destroy,
               &Activate,         &Deactivate,    &StartProcessing, &StopProcessing,
               &Reset,            &Process,       &GetExtension, &OnMainThread},
-      host_(host) {}
+      host_(host),
+      editor_(host) {}
 
 const clap::Plugin* ClapPlugin::Create(const clap::Host* host) noexcept {
   auto* made = new (std::nothrow) ClapPlugin(host);
@@ -35,7 +36,9 @@ bool ClapPlugin::init() {
         static_cast<const clap::HostParams*>(host_->getExtension(host_, clap::kExtParams));
   }
   if (instance_ == nullptr) instance_ = ZeftInstance::Create(*this);
-  return instance_ != nullptr;
+  if (instance_ == nullptr) return false;
+  editor_.init(*instance_);
+  return true;
 }
 
 void ClapPlugin::tell(const GestureQueue::Edit& edit) {
@@ -57,6 +60,10 @@ void ClapPlugin::parameterEdited(int index, float value) {
 
 void ClapPlugin::endEdit(int index) {
   tell({GestureQueue::Kind::kEnd, static_cast<clap::Id>(index), 0.0});
+}
+
+bool ClapPlugin::resizeEditor(int width, int height) {
+  return editor_.requestResize(width, height);
 }
 
 // The largest block is the VST 2.4 block size; ZEFT's history starts
@@ -127,6 +134,11 @@ const void* ClapPlugin::GetExtension(const clap::Plugin*, const char* id) noexce
   if (std::strcmp(id, clap::kExtParams) == 0) return &ClapParams();
   if (std::strcmp(id, clap::kExtState) == 0) return &ClapState();
   if (std::strcmp(id, clap::kExtLatency) == 0) return &ClapLatency();
+  if (std::strcmp(id, clap::kExtGui) == 0) return &ClapGui();
+#if !defined(_WIN32)
+  if (std::strcmp(id, clap::kExtPosixFdSupport) == 0) return &ClapPosixFdSupport();
+  if (std::strcmp(id, clap::kExtTimerSupport) == 0) return &ClapTimerSupport();
+#endif
   return nullptr;
 }
 

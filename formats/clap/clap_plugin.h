@@ -8,12 +8,14 @@
 // stop_processing, reset and process on its audio thread while active.
 // Parameter values from events go through ZeftInstance::setParameter at
 // their frames, which is safe on any thread. The panel's gestures come on
-// the editor's thread and reach the host through a queue (clap_gestures.h)
-// drained in process() and flush().
+// the editor's thread, the host's main thread (clap_editor.h), and reach
+// the host through a queue (clap_gestures.h) drained in process() and
+// flush().
 #pragma once
 
 #include <memory>
 
+#include "formats/clap/clap_editor.h"
 #include "formats/clap/clap_gestures.h"
 #include "formats/clap/interface/ext/params.h"
 #include "formats/clap/interface/plugin.h"
@@ -32,6 +34,8 @@ class ClapPlugin final : private HostListener {
 
   // The instance; null before init() succeeded.
   ZeftInstance* instance() const { return instance_.get(); }
+  // The editor, on the main thread.
+  ClapEditor& editor() { return editor_; }
   // The panel's gestures not yet told, for process() and flush().
   void tellGestures(const clap::OutputEvents* out) noexcept { gestures_.Drain(out); }
 
@@ -43,6 +47,8 @@ class ClapPlugin final : private HostListener {
   void beginEdit(int index) override;
   void parameterEdited(int index, float value) override;
   void endEdit(int index) override;
+  // The open editor's new size, from a scale given while it is shown.
+  bool resizeEditor(int width, int height) override;
   void tell(const GestureQueue::Edit& edit);
 
   bool init();
@@ -73,6 +79,8 @@ class ClapPlugin final : private HostListener {
   const clap::HostParams* hostParams_ = nullptr;  // set in init(), if the host has it
   GestureQueue gestures_;
   std::unique_ptr<ZeftInstance> instance_;
+  // After the instance, so it closes the editor before the instance goes.
+  ClapEditor editor_;
   // Between activate() and deactivate(); both on the main thread, while no
   // block runs.
   bool active_ = false;

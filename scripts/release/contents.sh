@@ -12,6 +12,7 @@ linux_contents() {
 built $1/ZEFT.so lib/vst
 built $1/ZEFT.vst3 lib/vst3
 built $1/ZEFT.lv2 lib/lv2
+built $1/ZEFT.clap lib/clap
 built $1/zeft-host bin
 source host/zeft-host.1 share/man/man1
 source README.md share/doc/zeft
@@ -26,6 +27,7 @@ windows_contents() {
   cat <<END
 built $1/ZEFT.dll .
 built $1/ZEFT.vst3 .
+built $1/ZEFT.clap .
 source README.md .
 source LICENSE .
 source THIRD_PARTY.md .

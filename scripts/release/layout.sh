@@ -33,7 +33,7 @@ place() {
   [ "$1" = built ] && strip_binaries "$fresh/$name"
   # Libraries are read, never run: not executable, as Debian has them.
   chmod -R u+w,go-w,a+rX "$fresh/$name"
-  find "$fresh/$name" -type f \( -name '*.so' -o -name '*.dll' -o -name '*.vst3' \) \
+  find "$fresh/$name" -type f \( -name '*.so' -o -name '*.dll' -o -name '*.vst3' -o -name '*.clap' \) \
     -exec chmod a-x {} +
   [ -d "$3/$name" ] && mv "$3/$name" "$fresh/$name.old"
   mv -f "$fresh/$name" "$3/$name"

@@ -115,9 +115,9 @@ MemoryInput::MemoryInput(std::vector<std::uint8_t> bytes, std::size_t piece)
                 return static_cast<std::int64_t>(n);
               }} {}
 
-Plugin::Plugin(const clap::PluginEntry& entry) {
+Plugin::Plugin(const clap::PluginEntry& entry, const clap::Host& host) {
   const clap::PluginFactory& factory = FactoryOf(entry);
-  plugin = factory.createPlugin(&factory, &TestHost(), factory.getPluginDescriptor(&factory, 0)->id);
+  plugin = factory.createPlugin(&factory, &host, factory.getPluginDescriptor(&factory, 0)->id);
   if (plugin == nullptr || !plugin->init(plugin)) {
     ADD_FAILURE() << "the plug-in was not made";
     return;

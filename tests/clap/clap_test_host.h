@@ -90,10 +90,12 @@ class MemoryInput {
   clap::InputStream stream_;
 };
 
-// One plug-in made by the entry's factory for TestHost() and initialised.
+// One plug-in made by the entry's factory for a host (TestHost() unless
+// told) and initialised.
 class Plugin {
  public:
-  explicit Plugin(const clap::PluginEntry& entry = formats::kClapEntry);
+  explicit Plugin(const clap::PluginEntry& entry = formats::kClapEntry,
+                  const clap::Host& host = TestHost());
   ~Plugin();  // deactivated, destroyed
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;

@@ -71,13 +71,15 @@ TEST(ClapFactory, MakesZeftForItsExactIdAndACompatibleHostOnly) {
   EXPECT_EQ(factory.createPlugin(&factory, &old, d->id), nullptr);
 }
 
-TEST(ClapPlugin, OffersPortsParamsStateAndLatencyOnly) {
+// The host loop's callbacks for the editor: gui_test.cpp.
+TEST(ClapPlugin, OffersPortsParamsStateLatencyAndGuiOnly) {
   const Plugin zeft;
   const clap::Plugin* p = zeft.plugin;
-  for (const char* id : {"clap.audio-ports", "clap.params", "clap.state", "clap.latency"}) {
+  for (const char* id :
+       {"clap.audio-ports", "clap.params", "clap.state", "clap.latency", "clap.gui"}) {
     EXPECT_NE(p->getExtension(p, id), nullptr) << id;
   }
-  for (const char* id : {"clap.gui", "clap.note-ports", "clap.audio-ports.x", ""}) {
+  for (const char* id : {"clap.note-ports", "clap.audio-ports.x", "clap.gui.x", ""}) {
     EXPECT_EQ(p->getExtension(p, id), nullptr) << id;
   }
   EXPECT_EQ(p->getExtension(p, nullptr), nullptr);

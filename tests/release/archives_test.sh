@@ -30,6 +30,7 @@ expected="drwxr-xr-x 0/0 $linux/
 -rw-r--r-- 0/0 $linux/LICENSE
 -rw-r--r-- 0/0 $linux/README.md
 -rw-r--r-- 0/0 $linux/THIRD_PARTY.md
+-rw-r--r-- 0/0 $linux/ZEFT.clap
 drwxr-xr-x 0/0 $linux/ZEFT.lv2/
 -rw-r--r-- 0/0 $linux/ZEFT.lv2/ZEFT.so
 -rw-r--r-- 0/0 $linux/ZEFT.lv2/ZEFT.ttl
@@ -51,6 +52,7 @@ expected="$windows/INSTALL-Windows.txt
 $windows/LICENSE
 $windows/README.md
 $windows/THIRD_PARTY.md
+$windows/ZEFT.clap
 $windows/ZEFT.dll
 $windows/ZEFT.vst3/Contents/x86_64-win/ZEFT.vst3"
 [ "$listing" = "$expected" ] || fail "the Windows archive holds:
@@ -62,13 +64,14 @@ mkdir "$work/unpacked"
 tar -xzf "$work/first/$linux.tar.gz" -C "$work/unpacked"
 unzip -q "$work/first/$windows.zip" -d "$work/unpacked"
 for binary in "$linux/ZEFT.so" "$linux/ZEFT.vst3/Contents/x86_64-linux/ZEFT.so" \
-  "$linux/ZEFT.lv2/ZEFT.so" "$linux/zeft-host"; do
+  "$linux/ZEFT.lv2/ZEFT.so" "$linux/ZEFT.clap" "$linux/zeft-host"; do
   sections=$(readelf -SW "$work/unpacked/$binary" | grep -oE ' \.(symtab|debug_[a-z]+) ' || true)
   [ -z "$sections" ] || fail "$binary is not stripped: it has$sections"
 done
 dll=$work/unpacked/$windows/ZEFT.dll
 vst3=$work/unpacked/$windows/ZEFT.vst3/Contents/x86_64-win/ZEFT.vst3
-for binary in "$dll" "$vst3"; do
+clap=$work/unpacked/$windows/ZEFT.clap
+for binary in "$dll" "$vst3" "$clap"; do
   sections=$(x86_64-w64-mingw32-objdump -h "$binary" | grep -oE ' \.debug_[a-z]+ ' || true)
   [ -z "$sections" ] || fail "$(basename "$binary") is not stripped: it has$sections"
 done
@@ -76,11 +79,16 @@ cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DDLL="$dll" \
   -P tests/windows/check_exports.cmake || fail "the shipped ZEFT.dll's exports or imports"
 cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DDLL="$vst3" "-DEXPORTS=GetPluginFactory;InitDll;ExitDll" \
   -P tests/windows/check_exports.cmake || fail "the shipped ZEFT.vst3's exports or imports"
+cmake -DOBJDUMP=x86_64-w64-mingw32-objdump -DDLL="$clap" -DEXPORTS=clap_entry \
+  -P tests/windows/check_exports.cmake || fail "the shipped ZEFT.clap's exports or imports"
 cmake -DWINDRES=x86_64-w64-mingw32-windres -DDLL="$dll" -DVERSION="$version" \
   -P tests/windows/check_version_resource.cmake || fail "the shipped ZEFT.dll's resources"
 cmake -DWINDRES=x86_64-w64-mingw32-windres -DDLL="$vst3" -DVERSION="$version" -DFORMAT=VST3 \
   -DFILE_NAME=ZEFT.vst3 -P tests/windows/check_version_resource.cmake ||
   fail "the shipped ZEFT.vst3's resources"
+cmake -DWINDRES=x86_64-w64-mingw32-windres -DDLL="$clap" -DVERSION="$version" -DFORMAT=CLAP \
+  -DFILE_NAME=ZEFT.clap -P tests/windows/check_version_resource.cmake ||
+  fail "the shipped ZEFT.clap's resources"
 
 [ $failures -eq 0 ] || exit 1
 echo "both archives are reproducible and hold exactly the release, stripped"

@@ -20,7 +20,8 @@ version=$(cat VERSION)
 grep -qx "Version $version." README.md || fail "README.md does not say 'Version $version.'"
 
 scripts/release/install.sh install "$build" "$root" >/dev/null
-expected="644 usr/lib/lv2/ZEFT.lv2/ZEFT.so
+expected="644 usr/lib/clap/ZEFT.clap
+644 usr/lib/lv2/ZEFT.lv2/ZEFT.so
 644 usr/lib/lv2/ZEFT.lv2/ZEFT.ttl
 644 usr/lib/lv2/ZEFT.lv2/manifest.ttl
 644 usr/lib/vst/ZEFT.so
@@ -37,7 +38,7 @@ $expected"
 
 vst3=$root/lib/vst3/ZEFT.vst3
 for binary in "$root/bin/zeft-host" "$root/lib/vst/ZEFT.so" "$vst3/Contents/x86_64-linux/ZEFT.so" \
-  "$root/lib/lv2/ZEFT.lv2/ZEFT.so"; do
+  "$root/lib/lv2/ZEFT.lv2/ZEFT.so" "$root/lib/clap/ZEFT.clap"; do
   sections=$(readelf -SW "$binary" | grep -oE ' \.(symtab|debug_[a-z]+|comment) ' || true)
   [ -z "$sections" ] || fail "$binary is not stripped: it has$sections"
 done

@@ -40,7 +40,7 @@ done <"$work/contents" >"$work/there-before" || true
 installed=true
 dpkg -i "$package" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 for path in /usr/lib/vst/ZEFT.so /usr/lib/vst3/ZEFT.vst3/Contents/x86_64-linux/ZEFT.so \
-  /usr/lib/lv2/ZEFT.lv2/ZEFT.so /usr/lib/lv2/ZEFT.lv2/manifest.ttl /usr/bin/zeft-host /usr/share/man/man1/zeft-host.1.gz \
+  /usr/lib/lv2/ZEFT.lv2/ZEFT.so /usr/lib/lv2/ZEFT.lv2/manifest.ttl /usr/lib/clap/ZEFT.clap /usr/bin/zeft-host /usr/share/man/man1/zeft-host.1.gz \
   /usr/share/doc/zeft/README.md /usr/share/doc/zeft/THIRD_PARTY.md /usr/share/doc/zeft/copyright; do
   [ -f "$path" ] || fail "the package installs no $path"
 done
