@@ -110,7 +110,8 @@ MemoryInput::MemoryInput(std::vector<std::uint8_t> bytes, std::size_t piece)
                 ++self.calls;
                 const std::size_t n =
                     std::min<std::uint64_t>({size, self.piece_, self.bytes_.size() - self.read_});
-                std::memcpy(buffer, self.bytes_.data() + self.read_, n);
+                // An empty state has no bytes to copy from.
+                if (n > 0) std::memcpy(buffer, self.bytes_.data() + self.read_, n);
                 self.read_ += n;
                 return static_cast<std::int64_t>(n);
               }} {}
